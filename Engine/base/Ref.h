@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Intrusive reference count. Objects start with one reference (the creation reference);
+// `create(...)` functions hand that reference to the autorelease pool, which drops it at the
+// end of the frame unless a holder (a RefPtr, a parent node, a container) has taken one.
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    void retain() { ++referenceCount_; }
+    void release();
+    // Gives the creation reference to the current autorelease pool.
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return referenceCount_; }
+
+protected:
+    Ref() = default;
+    virtual ~Ref();
+
+private:
+    unsigned referenceCount_ = 1;
+};
+
+// Collects autoreleased objects and releases them when drained (the director drains it at the
+// end of every frame).
+class AutoreleasePool {
+public:
+    static AutoreleasePool& getInstance();
+    void add(Ref* object) { objects_.push_back(object); }
+    // Releases everything added so far; objects autoreleased while draining wait for the next drain.
+    void drain();
+    std::size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+// Owning handle: retains on construction and assignment, releases on destruction.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* object) : object_(object) {
+        if (object_) object_->retain();
+    }
+    RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
+    RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    template <class U>
+    RefPtr(const RefPtr<U>& other) : RefPtr(other.get()) {}
+    ~RefPtr() { reset(); }
+
+    RefPtr& operator=(const RefPtr& other) {
+        reset(other.object_);
+        return *this;
+    }
+    RefPtr& operator=(RefPtr&& other) noexcept {
+        if (this != &other) {
+            T* old = std::exchange(object_, std::exchange(other.object_, nullptr));
+            if (old) old->release();
+        }
+        return *this;
+    }
+    RefPtr& operator=(T* object) {
+        reset(object);
+        return *this;
+    }
+
+    void reset(T* object = nullptr) {
+        if (object) object->retain();
+        T* old = std::exchange(object_, object);
+        if (old) old->release();
+    }
+
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    operator T*() const { return object_; }
+
+private:
+    T* object_ = nullptr;
+};
+
+template <class T, class U>
+RefPtr<T> refCast(const RefPtr<U>& p) {
+    return RefPtr<T>(dynamic_cast<T*>(p.get()));
+}
+
+// Builds an object with `new`, runs its init (when it returns false the object is destroyed
+// and nullptr returned) and autoreleases it. The usual body of a `create(...)` function:
+//     static Sprite* create(const std::string& file) { return makeAutoreleased<Sprite>(file); }
+// where the constructor is trivial and `bool init(args...)` does the work.
+template <class T, class... Args>
+T* makeAutoreleased(Args&&... args) {
+    T* object = new T();
+    if (!object->init(std::forward<Args>(args)...)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    shell::ParseResult parsed = shell::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "wallwarden: %s\n\n%s", parsed.error.c_str(), shell::usageText().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::printf("%s", shell::usageText().c_str());
+        return 0;
+    }
+    return 0;
+}
