@@ -42,13 +42,18 @@ public:
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
-    Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
     virtual void setScale(float scale);
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);
-    void setScale(float scaleX, float scaleY) { setScaleX(scaleX); setScaleY(scaleY); }
+    void setScale(float scaleX, float scaleY) {
+        setScaleX(scaleX);
+        setScaleY(scaleY);
+    }
     // The uniform scale; when x and y differ, the x scale.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
@@ -188,12 +193,17 @@ private:
     void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
+    void markTransformDirty() { transformDirty_ = true; }
+    uint8_t parentDisplayedOpacity() const;
+    Color3B parentDisplayedColor() const;
 
     Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    mutable AffineTransform transform_;  // node to parent, rebuilt when a transform setter ran
+    mutable bool transformDirty_ = true;
     bool visible_ = true;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
@@ -217,9 +227,11 @@ private:
 constexpr unsigned kRepeatForever = 0xffffffffu;
 
 // The root of what the director shows.
+// Its content size is the visible size at creation.
 class Scene : public Node {
 public:
     static Scene* create();
+    bool init() override;
 };
 
 }  // namespace engine
