@@ -1,0 +1,73 @@
+#pragma once
+
+namespace engine {
+
+// Key codes. Printable keys use their ASCII code (letters upper case), so BACK is 27: the phone's
+// Back key and the desktop's Escape key arrive as the same code. 0 means "no key".
+enum class KeyCode : int {
+    NONE = 0,
+    BACKSPACE = 8,
+    TAB = 9,
+    ENTER = 13,
+    BACK = 27,
+    ESCAPE = BACK,
+    SPACE = 32,
+    DIGIT_0 = 48,
+    DIGIT_1,
+    DIGIT_2,
+    DIGIT_3,
+    DIGIT_4,
+    DIGIT_5,
+    DIGIT_6,
+    DIGIT_7,
+    DIGIT_8,
+    DIGIT_9,
+    A = 65,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    DELETE = 127,
+    LEFT_ARROW = 256,
+    RIGHT_ARROW,
+    UP_ARROW,
+    DOWN_ARROW,
+    F1 = 300,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+};
+
+// The key of a printable character: letters of either case, digits, space, enter; NONE otherwise.
+KeyCode keyCodeForCharacter(char c);
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "input/Touch.h"
+
+namespace engine {
+
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return makeAutoreleased<EventListenerTouchOneByOne>();
+}
+
+}  // namespace engine
