@@ -123,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
                     SkipCase{"paused", [](Node* n) { n->pause(); }},
                     SkipCase{"removed from the scene, still alive",
                              [](Node* n) { n->removeFromParentAndCleanup(false); }},
+                    SkipCase{"listeners removed from its parent, recursively",
+                             [](Node* n) {
+                                 EventDispatcher::getInstance().removeEventListenersForTarget(n->getParent(),
+                                                                                              true);
+                             }},
                     SkipCase{"its listeners removed", [](Node* n) {
                                  EventDispatcher::getInstance().removeEventListenersForTarget(n);
                              }}));
@@ -174,6 +179,30 @@ TEST_F(TouchDispatchTest, NewTouchCancelsTheUnfinishedOne) {
     dispatcher.dispatchTouchBegan(Vec2(50, 50));
     dispatcher.dispatchTouchBegan(Vec2(40, 40));
     EXPECT_EQ(calls, (Calls{"node:began", "node:cancelled", "node:began"}));
+}
+
+TEST_F(TouchDispatchTest, NodeDestroyedByAnEarlierListenerIsNotOffered) {
+    Node* back = box(scene, "back");
+    listenTouches(back);
+    auto* front = listenTouches(box(scene, "front"), false);
+    auto began = front->onTouchBegan;
+    front->onTouchBegan = [began, back](Touch* t, Event& e) {
+        back->removeFromParent();
+        return began(t, e);
+    };
+    AutoreleasePool::getInstance().drain();  // the scene was the back node's only holder
+
+    dispatcher.dispatchTouchBegan(Vec2(50, 50));
+    dispatcher.dispatchTouchEnded(Vec2(50, 50));
+    EXPECT_EQ(calls, (Calls{"front:began", "front:ended"}));
+}
+
+TEST_F(TouchDispatchTest, CancellingTheActiveTouchReachesItsClaimers) {
+    listenTouches(box(scene, "node"));
+    dispatcher.dispatchTouchBegan(Vec2(50, 50));
+    dispatcher.cancelActiveTouch();
+    EXPECT_FALSE(dispatcher.dispatchTouchEnded(Vec2(50, 50)));
+    EXPECT_EQ(calls, (Calls{"node:began", "node:cancelled"}));
 }
 
 TEST_F(TouchDispatchTest, ClaimerPausedDuringTheTouchStillGetsItsEnd) {
