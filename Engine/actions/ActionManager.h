@@ -14,11 +14,20 @@ class Node;
 // Runs the actions of every node; owned by the director and stepped once per frame.
 // Actions and targets are retained while they run; an action may stop itself, other actions or
 // remove (and destroy) its target from inside its step.
+//
+// Order: targets are stepped in the order they got their first running action, and a target's
+// actions in the order they were added. Actions added during a frame's update are first stepped
+// in the next frame. Removing an action calls its stop(); for the action being stepped, stop()
+// comes right after its step returns.
 class ActionManager {
 public:
     ActionManager();
     ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
 
+    // Starts the action on the target. `paused` applies when the target has no running action yet
+    // (otherwise the target's current pause state holds).
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
@@ -30,15 +39,25 @@ public:
     std::size_t getNumberOfRunningActions() const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
 
 private:
     struct Element;
-    std::unordered_map<const Node*, Element*> targets_;
-    std::vector<const Node*> order_;  // targets in the order they were added (stable stepping)
-    Element* current_ = nullptr;
-    bool currentRemoved_ = false;
+    Element* find(const Node* target) const;
+    void removeActionAt(Element* element, std::size_t index);
+    // Drops the element's record: it stays in order_ (marked dead) until the next compaction.
+    void retireElement(Element* element);
+    void compactActions(Element* element);
+    void compactElements();
+
+    std::unordered_map<const Node*, Element*> targets_;  // live elements only
+    std::vector<Element*> order_;                        // owns every element, dead ones too
+    Action* currentAction_ = nullptr;                    // the action being stepped
+    bool currentActionRemoved_ = false;
+    bool updating_ = false;
+    bool hasDeadElements_ = false;
 };
 
 }  // namespace engine
