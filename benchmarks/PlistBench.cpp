@@ -1,5 +1,8 @@
 // Property-list parse throughput: our reader (XML to Variants) against a bare pugixml DOM parse
 // and against libplist's XML reader, all on the same generated multi-megabyte document.
+// Each iteration includes freeing the result, as it does for the other two. Our time is mostly
+// the Variant tree: one map node per dictionary entry, allocated and later freed, costs about
+// twice the whole pugixml DOM parse.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>

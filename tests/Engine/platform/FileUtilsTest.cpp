@@ -41,7 +41,7 @@ TEST_P(FileUtilsLookup, FollowsSearchPathThenResolutionFolderOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FileUtilsLookup,
+    LookupCases, FileUtilsLookup,
     ::testing::Values(
         LookupCase{"ResolutionFolderBeforePlain",
                    {"A/LayoutImages/Support/arrow.png", "A/LayoutImages/Support/resources-large/arrow.png"},

@@ -154,7 +154,7 @@ const std::string kGood =
     document("<dict><key>Name</key><string>Orc</string><key>Hp</key><integer>5</integer></dict>");
 
 INSTANTIATE_TEST_SUITE_P(
-    Documents, PlistBadInput,
+    BadDocuments, PlistBadInput,
     ::testing::Values(BadDocument{"Empty", ""}, BadDocument{"NotXml", "hello"},
                       BadDocument{"TruncatedInsideText", kGood.substr(0, kGood.find("Orc") + 2)},
                       BadDocument{"TruncatedInsideTag", kGood.substr(0, kGood.find("<integer>") + 4)},

@@ -55,7 +55,7 @@ TEST_P(SafeSaveCrash, OldContentSurvivesACrashMidWrite) {
     EXPECT_EQ(load(), newContent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, SafeSaveCrash,
+INSTANTIATE_TEST_SUITE_P(CrashPoints, SafeSaveCrash,
                          ::testing::Values(SafeWriteCrashPoint::DuringTemporaryWrite,
                                            SafeWriteCrashPoint::BeforeRename));
 
