@@ -1,0 +1,345 @@
+#!/usr/bin/env python3
+"""Writes the demo skeletons (a body, a head, two arms with a weapon slot, legs) with the
+animations the game plays, plus their atlases and generated placeholder art.
+
+Usage: tools/skelgen/skelgen.py [GameResources directory]
+Only the standard library is used; PNGs are encoded by hand with zlib.
+"""
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+PX = 4  # art is authored at four times design size (prefabs load at Scale × 0.25)
+
+
+# --- PNG -------------------------------------------------------------------------------------
+
+def write_png(path, width, height, rgba):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    rows = b"".join(b"\x00" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+# --- Shapes: signed distances (negative inside), in pixels ---------------------------------
+
+def sd_round_rect(x, y, w, h, r):
+    qx, qy = abs(x) - w / 2 + r, abs(y) - h / 2 + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def sd_circle(x, y, r):
+    return math.hypot(x, y) - r
+
+
+def sd_capsule(x, y, w, h):
+    r = w / 2
+    qy = max(abs(y) - (h / 2 - r), 0)
+    return math.hypot(x, qy) - r
+
+
+def sd_polygon(x, y, points):
+    d = float("inf")
+    inside = False
+    n = len(points)
+    for i in range(n):
+        ax, ay = points[i]
+        bx, by = points[(i + 1) % n]
+        ex, ey = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
+        d = min(d, math.hypot(x - ax - ex * t, y - ay - ey * t))
+        if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+            inside = not inside
+    return -d if inside else d
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+class Image:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
+
+    def paint(self, sdf, top, bottom, outline=(30, 24, 28), line=3.0, shine=True):
+        """Fills a shape with a vertical gradient, a dark outline and a soft highlight."""
+        for j in range(self.h):
+            for i in range(self.w):
+                x, y = i + 0.5 - self.w / 2, j + 0.5 - self.h / 2
+                d = sdf(x, y)
+                cover = max(0.0, min(1.0, 0.5 - d))
+                if cover <= 0:
+                    continue
+                colour = mix(top, bottom, j / max(1, self.h - 1))
+                if shine:
+                    glow = max(0.0, 1 - math.hypot(x + self.w * 0.18, y + self.h * 0.22) / (0.45 * max(self.w, self.h)))
+                    colour = mix(colour, (255, 255, 255), 0.35 * glow)
+                edge = max(0.0, min(1.0, d + line + 0.5))
+                colour = mix(colour, outline, edge)
+                p = self.px[j * self.w + i]
+                a = cover + p[3] * (1 - cover)
+                for c in range(3):
+                    p[c] = (colour[c] * cover + p[c] * p[3] * (1 - cover)) / a if a > 0 else 0
+                p[3] = a
+
+
+def make_parts(palette):
+    skin, cloth, metal = palette["skin"], palette["cloth"], palette["metal"]
+    dark = lambda c, k=0.6: tuple(v * k for v in c)
+    parts = {}
+
+    body = Image(28 * PX, 44 * PX)
+    body.paint(lambda x, y: sd_round_rect(x, y, body.w - 6, body.h - 6, 9 * PX), cloth, dark(cloth))
+    body.paint(lambda x, y: sd_round_rect(x, y - body.h * 0.18, body.w - 6, 5 * PX, 2 * PX), (120, 84, 48),
+               (80, 52, 30), shine=False)  # belt
+    parts["body"] = body
+
+    head = Image(28 * PX, 28 * PX)
+    head.paint(lambda x, y: sd_circle(x, y, head.w / 2 - 3), skin, dark(skin, 0.7))
+    eye_x = 5 * PX * palette["facing"]
+    head.paint(lambda x, y: sd_circle(x - eye_x, y + 2 * PX, 2.4 * PX), palette["eyes"], palette["eyes"], line=1.5,
+               shine=False)
+    head.paint(lambda x, y: sd_round_rect(x - eye_x * 0.8, y - 6 * PX, 7 * PX, 1.6 * PX, 0.8 * PX), (40, 20, 20),
+               (40, 20, 20), line=0.5, shine=False)
+    parts["head"] = head
+
+    arm = Image(10 * PX, 34 * PX)
+    arm.paint(lambda x, y: sd_capsule(x, y, arm.w - 6, arm.h - 6), skin, dark(skin, 0.75))
+    parts["arm"] = arm
+
+    leg = Image(12 * PX, 36 * PX)
+    leg.paint(lambda x, y: sd_capsule(x, y, leg.w - 6, leg.h - 6), dark(cloth, 0.8), dark(cloth, 0.45))
+    parts["leg"] = leg
+
+    # Weapons lie along +x, the handle at the left.
+    sword = Image(52 * PX, 10 * PX)
+    hw, hh = sword.w / 2, sword.h / 2
+    sword.paint(lambda x, y: sd_polygon(x, y, [(-hw * 0.45, -hh * 0.45), (hw * 0.8, -hh * 0.45), (hw - 4, 0),
+                                                (hw * 0.8, hh * 0.45), (-hw * 0.45, hh * 0.45)]), (235, 240, 250),
+                metal, line=2)
+    sword.paint(lambda x, y: sd_round_rect(x + hw * 0.7, y, hw * 0.5, sword.h * 0.4, 4), (110, 70, 40), (70, 40, 20),
+                shine=False)
+    sword.paint(lambda x, y: sd_round_rect(x + hw * 0.45, y, 2.5 * PX, sword.h - 6, 4), (220, 180, 60),
+                (150, 110, 30), line=2, shine=False)
+    parts["weapon/Sword"] = sword
+
+    axe = Image(40 * PX, 22 * PX)
+    aw, ah = axe.w / 2, axe.h / 2
+    axe.paint(lambda x, y: sd_round_rect(x, y, axe.w - 8, 3 * PX, 4), (120, 80, 45), (75, 45, 25), shine=False)
+    axe.paint(lambda x, y: sd_polygon(x, y, [(aw * 0.35, -ah * 0.2), (aw - 4, -ah + 4), (aw - 10, ah - 4),
+                                              (aw * 0.35, ah * 0.2)]), (230, 232, 240), metal, line=2)
+    parts["weapon/Axe"] = axe
+
+    staff = Image(56 * PX, 12 * PX)
+    sw = staff.w / 2
+    staff.paint(lambda x, y: sd_round_rect(x + 3 * PX, y, staff.w - 8 * PX, 2.5 * PX, 4), (140, 100, 60),
+                (90, 60, 35), shine=False)
+    staff.paint(lambda x, y: sd_circle(x - sw + 6 * PX, y, 5 * PX), (200, 240, 255), (60, 120, 220), line=2)
+    parts["weapon/Staff"] = staff
+
+    if "alt" in palette:
+        alt = palette["alt"]
+        alt_body = Image(body.w, body.h)
+        alt_body.paint(lambda x, y: sd_round_rect(x, y, body.w - 6, body.h - 6, 9 * PX), alt["cloth"],
+                       dark(alt["cloth"]))
+        parts[alt["name"] + "/body"] = alt_body
+        alt_head = Image(head.w, head.h)
+        alt_head.paint(lambda x, y: sd_circle(x, y, head.w / 2 - 3), alt["skin"], dark(alt["skin"], 0.7))
+        alt_head.paint(lambda x, y: sd_circle(x - eye_x, y + 2 * PX, 2.4 * PX), palette["eyes"], palette["eyes"],
+                       line=1.5, shine=False)
+        parts[alt["name"] + "/head"] = alt_head
+    return parts
+
+
+def pack(parts, page_width=512, pad=2):
+    """Shelf packing, tallest first. Returns ({name: (x, y)}, page height)."""
+    placed, x, y, shelf = {}, pad, pad, 0
+    for name in sorted(parts, key=lambda n: (-parts[n].h, n)):
+        img = parts[name]
+        if x + img.w + pad > page_width:
+            x, y, shelf = pad, y + shelf + pad, 0
+        placed[name] = (x, y)
+        x += img.w + pad
+        shelf = max(shelf, img.h)
+    height = 1
+    while height < y + shelf + pad:
+        height *= 2
+    return placed, height
+
+
+def write_atlas(out_dir, name, parts):
+    placed, height = pack(parts)
+    width = 512
+    pixels = bytearray(width * height * 4)
+    for part, (px, py) in placed.items():
+        img = parts[part]
+        for j in range(img.h):
+            for i in range(img.w):
+                r, g, b, a = img.px[j * img.w + i]
+                o = ((py + j) * width + px + i) * 4
+                pixels[o:o + 4] = bytes((int(r + 0.5), int(g + 0.5), int(b + 0.5), int(a * 255 + 0.5)))
+    write_png(os.path.join(out_dir, name + ".png"), width, height, pixels)
+    lines = ["", name + ".png", "size: %d,%d" % (width, height), "format: RGBA8888", "filter: Linear,Linear",
+             "repeat: none"]
+    for part in sorted(placed):
+        img, (px, py) = parts[part], placed[part]
+        lines += [part, "  rotate: false", "  xy: %d, %d" % (px, py), "  size: %d, %d" % (img.w, img.h),
+                  "  orig: %d, %d" % (img.w, img.h), "  offset: 0, 0", "  index: -1"]
+    with open(os.path.join(out_dir, name + ".atlas"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+# --- Skeleton ------------------------------------------------------------------------------
+
+def keys(kind, *frames, curve=None):
+    out = []
+    for frame in frames:
+        t, values = frame[0], frame[1:]
+        key = {"time": t}
+        if kind == "rotate":
+            key["angle"] = values[0]
+        elif kind == "color":
+            key["color"] = values[0]
+        else:
+            key["x"], key["y"] = values
+        if curve is not None and frame is not frames[-1]:
+            key["curve"] = curve
+        out.append(key)
+    return out
+
+
+EASE = [0.25, 0.0, 0.75, 1.0]
+
+
+def skeleton(palette, weapon):
+    f = palette["facing"]
+    P = lambda v: round(v * PX, 3)
+    bones = [
+        {"name": "root"},
+        {"name": "hip", "parent": "root", "y": P(38)},
+        {"name": "leftLeg", "parent": "hip", "x": P(-5 * f), "length": P(34)},
+        {"name": "rightLeg", "parent": "hip", "x": P(5 * f), "length": P(34)},
+        {"name": "torso", "parent": "hip", "y": P(4), "length": P(42)},
+        {"name": "Head", "parent": "torso", "y": P(42), "length": P(26)},
+        {"name": "LeftShoulder", "parent": "torso", "x": P(-9 * f), "y": P(36), "length": P(28)},
+        {"name": "leftHand", "parent": "LeftShoulder", "y": P(-28)},
+        {"name": "RightShoulder", "parent": "torso", "x": P(9 * f), "y": P(36), "length": P(28)},
+        {"name": "rightHand", "parent": "RightShoulder", "y": P(-28)},
+        {"name": "bullet", "parent": "rightHand", "y": P(-44)},
+        {"name": "spawn", "parent": "root", "x": P(30 * f), "y": P(30)},
+    ]
+    slots = [
+        {"name": "leftArm", "bone": "LeftShoulder", "attachment": "arm", "color": "d8d8d8ff"},
+        {"name": "leftLeg", "bone": "leftLeg", "attachment": "leg"},
+        {"name": "rightLeg", "bone": "rightLeg", "attachment": "leg"},
+        {"name": "body", "bone": "torso", "attachment": "body"},
+        {"name": "head", "bone": "Head", "attachment": "head"},
+        {"name": "weapon", "bone": "rightHand", "attachment": "weapon/" + weapon},
+        {"name": "rightArm", "bone": "RightShoulder", "attachment": "arm"},
+        {"name": "hitbox", "bone": "root", "attachment": "hitbox"},
+    ]
+    region = lambda path, x, y, w, h, **extra: dict({"x": P(x), "y": P(y), "width": P(w), "height": P(h),
+                                                     "path": path}, **extra)
+    weapon_sizes = {"Sword": (52, 10), "Axe": (40, 22), "Staff": (56, 12)}
+    default = {
+        "leftArm": {"arm": region("arm", 0, -14, 10, 34)},
+        "rightArm": {"arm": region("arm", 0, -14, 10, 34)},
+        "leftLeg": {"leg": region("leg", 0, -17, 12, 36)},
+        "rightLeg": {"leg": region("leg", 0, -17, 12, 36)},
+        "body": {"body": region("body", 0, 20, 28, 44)},
+        "head": {"head": region("head", 0, 12, 28, 28)},
+        "weapon": {"weapon/" + w: region("weapon/" + w, 0, -size[0] / 2 + 6, size[0], size[1], rotation=-90)
+                   for w, size in weapon_sizes.items()},
+        "hitbox": {"hitbox": {"type": "boundingbox", "vertexCount": 4,
+                              "vertices": [P(-16), 0, P(16), 0, P(16), P(110), P(-16), P(110)]}},
+    }
+    skins = {"default": default}
+    if "alt" in palette:
+        alt = palette["alt"]["name"]
+        skins[alt] = {"body": {"body": region(alt + "/body", 0, 20, 28, 44)},
+                      "head": {"head": region(alt + "/head", 0, 12, 28, 28)}}
+
+    arms_forward = palette.get("armsForward", 0) * f
+    animations = {
+        "Stand": {"bones": {
+            "torso": {"translate": keys("translate", (0, 0, 0), (0.6, 0, P(1.5)), (1.2, 0, 0), curve=EASE)},
+            "Head": {"rotate": keys("rotate", (0, 0), (0.6, -4 * f), (1.2, 0), curve=EASE)},
+            "LeftShoulder": {"rotate": keys("rotate", (0, arms_forward), (0.6, arms_forward + 3), (1.2, arms_forward))},
+            "RightShoulder": {"rotate": keys("rotate", (0, arms_forward), (0.6, arms_forward - 3),
+                                             (1.2, arms_forward))},
+            "hip": {"rotate": keys("rotate", (0, 0)), "translate": keys("translate", (0, 0, 0))},
+            "leftLeg": {"rotate": keys("rotate", (0, 0))},
+            "rightLeg": {"rotate": keys("rotate", (0, 0))}}},
+        "Move": {"bones": {
+            "leftLeg": {"rotate": keys("rotate", (0, 25), (0.4, -25), (0.8, 25), curve=EASE)},
+            "rightLeg": {"rotate": keys("rotate", (0, -25), (0.4, 25), (0.8, -25), curve=EASE)},
+            "LeftShoulder": {"rotate": keys("rotate", (0, arms_forward - 18), (0.4, arms_forward + 18),
+                                            (0.8, arms_forward - 18), curve=EASE)},
+            "RightShoulder": {"rotate": keys("rotate", (0, arms_forward + 18), (0.4, arms_forward - 18),
+                                             (0.8, arms_forward + 18), curve=EASE)},
+            "hip": {"rotate": keys("rotate", (0, 0)), "translate": keys(
+                "translate", (0, 0, 0), (0.2, 0, P(2)), (0.4, 0, 0), (0.6, 0, P(2)), (0.8, 0, 0))},
+            "Head": {"rotate": keys("rotate", (0, 2 * f), (0.4, -2 * f), (0.8, 2 * f))}}},
+        "Attack": {"bones": {
+            "RightShoulder": {"rotate": keys("rotate", (0, 0), (0.2, 150 * f), (0.35, 70 * f), (0.6, 0), curve=EASE)},
+            "torso": {"rotate": keys("rotate", (0, 0), (0.2, -6 * f), (0.35, 8 * f), (0.6, 0))}},
+            "events": [{"time": 0.35, "name": "Fire"}]},
+        "Cast": {"bones": {
+            "LeftShoulder": {"rotate": keys("rotate", (0, 0), (0.3, 165 * f), (0.5, 90 * f), (0.8, 0), curve=EASE)},
+            "RightShoulder": {"rotate": keys("rotate", (0, 0), (0.3, 165 * f), (0.5, 90 * f), (0.8, 0), curve=EASE)},
+            "Head": {"rotate": keys("rotate", (0, 0), (0.3, 10 * f), (0.5, -5 * f), (0.8, 0))}},
+            "slots": {"head": {"color": keys("color", (0, "ffffffff"), (0.5, "ffe0a0ff"), (0.8, "ffffffff"))}},
+            "events": [{"time": 0.5, "name": "Cast"}]},
+        "Death": {"bones": {
+            "hip": {"rotate": keys("rotate", (0, 0), (0.6, -85 * f), curve=EASE),
+                    "translate": keys("translate", (0, 0, 0), (0.6, P(-10 * f), P(-26)), curve=EASE)},
+            "Head": {"rotate": keys("rotate", (0, 0), (0.6, 20 * f), (1.0, 10 * f))},
+            "leftLeg": {"rotate": keys("rotate", (0, 0), (0.6, 30 * f))},
+            "rightLeg": {"rotate": keys("rotate", (0, 0), (0.6, 10 * f))},
+            "LeftShoulder": {"rotate": keys("rotate", (0, 0), (0.6, 120 * f))},
+            "RightShoulder": {"rotate": keys("rotate", (0, 0), (0.6, 100 * f))}},
+            "slots": {"body": {"color": keys("color", (0, "ffffffff"), (1.0, "a8a8a8ff"))},
+                      "weapon": {"attachment": [{"time": 0.5, "name": None}]}}},
+    }
+    return {
+        "skeleton": {"width": P(40), "height": P(110), "generator": "tools/skelgen"},
+        "bones": bones, "slots": slots, "skins": skins,
+        "events": {"Fire": {}, "Cast": {}},
+        "animations": animations,
+    }
+
+
+CHARACTERS = {
+    # The stand-in renderer for prefabs without art: a small armoured figure facing right.
+    "CriticalDamage": ({"facing": 1, "skin": (236, 196, 160), "cloth": (190, 50, 50), "metal": (120, 130, 150),
+                        "eyes": (30, 30, 40)}, "Sword"),
+    # The loading-screen monster: a zombie walking left, arms forward, with a second skin.
+    "Zombie": ({"facing": -1, "skin": (140, 190, 120), "cloth": (90, 100, 140), "metal": (110, 110, 120),
+                "eyes": (220, 40, 30), "armsForward": 80,
+                "alt": {"name": "Pale", "skin": (200, 210, 190), "cloth": (120, 80, 70)}}, "Axe"),
+}
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "GameResources")
+    data_dir, image_dir = os.path.join(root, "SpineData"), os.path.join(root, "SpineImages")
+    os.makedirs(data_dir, exist_ok=True)
+    os.makedirs(image_dir, exist_ok=True)
+    for name, (palette, weapon) in CHARACTERS.items():
+        write_atlas(image_dir, name, make_parts(palette))
+        with open(os.path.join(data_dir, name + ".json"), "w") as f:
+            json.dump(skeleton(palette, weapon), f, indent=1)
+        print("wrote", name)
+
+
+if __name__ == "__main__":
+    main()
