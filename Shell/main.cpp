@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "core/HeadlessRunner.h"
 #include "core/Options.h"
+#include "scene/Node.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,5 +17,10 @@ int main(int argc, char** argv) {
         std::printf("%s", shell::usageText().c_str());
         return 0;
     }
+    if (parsed.options.headless) {
+        shell::HeadlessRunner runner(parsed.options);
+        return runner.run([] { return engine::Scene::create(); });
+    }
+    std::printf("wallwarden: the game window arrives with a later version; try --headless --frames N\n");
     return 0;
 }

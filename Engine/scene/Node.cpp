@@ -29,6 +29,12 @@ uint8_t multiply(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
 }
 
+// parent applied after local, inlined for the per-node draw walk.
+inline AffineTransform combine(const AffineTransform& p, const AffineTransform& l) {
+    return {p.a * l.a + p.c * l.b, p.b * l.a + p.d * l.b,          p.a * l.c + p.c * l.d,
+            p.b * l.c + p.d * l.d, p.a * l.tx + p.c * l.ty + p.tx, p.b * l.tx + p.d * l.ty + p.ty};
+}
+
 // Children kept alive while a recursive call walks them (the call may change the list).
 std::vector<RefPtr<Node>> snapshotOf(const std::vector<Node*>& children) {
     return std::vector<RefPtr<Node>>(children.begin(), children.end());
@@ -97,12 +103,14 @@ void Node::setVisible(bool visible) {
 AffineTransform Node::getNodeToParentTransform() const {
     if (!transformDirty_) return transform_;
     // parent <- translate(position) * rotate(clockwise) * scale * translate(-anchor in points)
-    float cosR = 1, sinR = 0;
-    if (rotation_ != 0) {
+    // Moving nodes far outnumber turning ones: keep the trigonometry until the rotation changes.
+    if (rotation_ != trigRotation_) {
         float radians = -degreesToRadians(rotation_);
-        cosR = std::cos(radians);
-        sinR = std::sin(radians);
+        cosRotation_ = std::cos(radians);
+        sinRotation_ = std::sin(radians);
+        trigRotation_ = rotation_;
     }
+    const float cosR = cosRotation_, sinR = sinRotation_;
     AffineTransform t;
     t.a = cosR * scaleX_;
     t.b = sinR * scaleX_;
@@ -524,7 +532,7 @@ std::vector<Component*> Node::getComponents() const {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t /*parentOpacity*/) {
     if (!visible_) return;
-    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    const AffineTransform transform = combine(parentTransform, getNodeToParentTransform());
     sortChildrenIfNeeded();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {

@@ -204,6 +204,7 @@ private:
     float rotation_ = 0;
     mutable AffineTransform transform_;  // node to parent, rebuilt when a transform setter ran
     mutable bool transformDirty_ = true;
+    mutable float trigRotation_ = 0, cosRotation_ = 1, sinRotation_ = 0;  // trig of the last rotation used
     bool visible_ = true;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
