@@ -151,7 +151,9 @@ TEST(CollectionsKeyPaths, OverrideDataErrorsChangeNothing) {
         EXPECT_FALSE(overrideValue(data, c.path, 99));
         EXPECT_EQ(data, start);
         EXPECT_EQ(log.assertionCount(), c.assertions);
-        if (c.assertions) EXPECT_TRUE(log.contains("function:overrideValue"));
+        if (c.assertions) {
+            EXPECT_TRUE(log.contains("function:overrideValue"));
+        }
     }
 }
 
