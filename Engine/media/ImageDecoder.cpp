@@ -18,7 +18,6 @@ DecodedImage decodeImage(const uint8_t* bytes, std::size_t size) {
     stbi_uc* data =
         stbi_load_from_memory(bytes, static_cast<int>(size), &image.width, &image.height, &channels, 4);
     if (!data) {
-        // stb's failure reason is a process-wide static; good enough for a log line.
         const char* reason = stbi_failure_reason();
         image.error = reason ? reason : "undecodable image";
         image.width = image.height = 0;

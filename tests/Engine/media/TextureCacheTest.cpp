@@ -110,6 +110,7 @@ TEST_F(TextureCacheTest, SyncLoadUsesDefaultFormatAtLoadTime) {
 TEST_F(TextureCacheTest, AsyncLoadsCompleteOnMainThreadInRequestOrderWithTheirFormats) {
     writePng("first.png", 8, 8);
     writePng("third.png", 2, 2);
+    resources.write("broken.png", testing::encodePng(4, 4, testing::solidPixels(4, 4, {})).substr(0, 40));
     TextureCache& cache = TextureCache::getInstance();
     struct Completion {
         std::string name;
@@ -126,21 +127,24 @@ TEST_F(TextureCacheTest, AsyncLoadsCompleteOnMainThreadInRequestOrderWithTheirFo
     cache.addImageAsync("first.png", record("first"));
     cache.setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
     cache.addImageAsync("missing.png", record("missing"));
+    cache.addImageAsync("broken.png", record("broken"));
     cache.addImageAsync("third.png", record("third"), PixelFormat::AI88);
     EXPECT_TRUE(completions.empty());  // never before a frame has run
 
     ScopedLogCapture log;
-    ASSERT_TRUE(runFramesUntil([&] { return completions.size() == 3; }));
+    ASSERT_TRUE(runFramesUntil([&] { return completions.size() == 4; }));
     EXPECT_EQ(completions[0].name, "first");
     EXPECT_EQ(completions[1].name, "missing");
-    EXPECT_EQ(completions[2].name, "third");
+    EXPECT_EQ(completions[2].name, "broken");
+    EXPECT_EQ(completions[3].name, "third");
     for (const Completion& c : completions) EXPECT_EQ(c.thread, std::this_thread::get_id());
     ASSERT_NE(completions[0].texture, nullptr);
     EXPECT_EQ(completions[0].texture->getPixelFormat(), PixelFormat::RGB565);
     EXPECT_EQ(completions[1].texture, nullptr);
-    EXPECT_EQ(log.assertionCount(), 1u);
-    ASSERT_NE(completions[2].texture, nullptr);
-    EXPECT_EQ(completions[2].texture->getPixelFormat(), PixelFormat::AI88);
+    EXPECT_EQ(completions[2].texture, nullptr);
+    EXPECT_EQ(log.assertionCount(), 2u);
+    ASSERT_NE(completions[3].texture, nullptr);
+    EXPECT_EQ(completions[3].texture->getPixelFormat(), PixelFormat::AI88);
     EXPECT_EQ(cache.getTextureForKey("first.png"), completions[0].texture);
     EXPECT_EQ(cache.getPendingAsyncCount(), 0u);
 }
