@@ -197,6 +197,20 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return element && element->paused;
 }
 
+// The walk chases pointers (element, its actions, the action): fetch a few targets ahead.
+void ActionManager::prefetchAhead(std::size_t index, std::size_t count) const {
+    constexpr std::size_t kElementsAhead = 16, kActionsAhead = 8;
+    if (index + kElementsAhead < count) __builtin_prefetch(order_[index + kElementsAhead]);
+    if (index + kActionsAhead < count) {
+        const Element* ahead = order_[index + kActionsAhead];
+        if (!ahead->actions.empty()) {
+            __builtin_prefetch(ahead->actions.data());
+            __builtin_prefetch(ahead->actions.front());
+            __builtin_prefetch(ahead->target);
+        }
+    }
+}
+
 void ActionManager::update(float dt) {
     if (updating_) return;  // no nested frames
     if (hasDeadElements_) compactElements();
@@ -204,6 +218,7 @@ void ActionManager::update(float dt) {
     // Targets and actions added during this walk wait for the next frame.
     const std::size_t elementCount = order_.size();
     for (std::size_t i = 0; i < elementCount; ++i) {
+        prefetchAhead(i, elementCount);
         Element* element = order_[i];
         if (element->dead || element->paused) continue;
         RefPtr<Node> keepTarget(element->target);  // an action may remove and release its target

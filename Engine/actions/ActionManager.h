@@ -51,6 +51,7 @@ private:
     void retireElement(Element* element);
     void compactActions(Element* element);
     void compactElements();
+    void prefetchAhead(std::size_t index, std::size_t count) const;
 
     std::unordered_map<const Node*, Element*> targets_;  // live elements only
     std::vector<Element*> order_;                        // owns every element, dead ones too
