@@ -55,7 +55,7 @@ void BM_SkeletonUpdate200(benchmark::State& state) {
         engine::RefPtr<engine::SkeletonAnimation> node(engine::SkeletonAnimation::create(data));
         node->setAnimation(0, "Move", true)->setTimeScale(0.9f + 0.001f * i);
         node->setAnimation(2, "Attack", true);
-        node->setEventListener([&fired](int, engine::TrackEntry*, const engine::Event&) { ++fired; });
+        node->setEventListener([&fired](int, engine::TrackEntry*, const engine::SkeletonEvent&) { ++fired; });
         nodes.push_back(node);
     }
     engine::AutoreleasePool::getInstance().drain();

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-const std::string& Event::name() const {
+const std::string& SkeletonEvent::name() const {
     static const std::string empty;
     return data ? data->name : empty;
 }
@@ -171,15 +171,16 @@ void DrawOrderTimeline::apply(Skeleton& skeleton, float time, float) const {
     }
 }
 
-void EventTimeline::addEvent(Event event) {
+void EventTimeline::addEvent(SkeletonEvent event) {
     auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
-                               [](float t, const Event& e) { return t < e.time; });
+                               [](float t, const SkeletonEvent& e) { return t < e.time; });
     events_.insert(at, std::move(event));
 }
 
-void EventTimeline::collect(float from, float to, bool backwards, std::vector<const Event*>& out) const {
+void EventTimeline::collect(float from, float to, bool backwards,
+                            std::vector<const SkeletonEvent*>& out) const {
     if (!backwards) {
-        for (const Event& e : events_)
+        for (const SkeletonEvent& e : events_)
             if (e.time > from && e.time <= to) out.push_back(&e);
     } else {
         for (auto it = events_.rbegin(); it != events_.rend(); ++it)

@@ -10,7 +10,7 @@ class Skeleton;
 struct EventData;
 
 // A keyed event as it fires: the shared definition plus the values of this key.
-struct Event {
+struct SkeletonEvent {
     const EventData* data = nullptr;
     float time = 0;
     int intValue = 0;
@@ -133,14 +133,14 @@ private:
 // Keyed events, sorted by time.
 class EventTimeline {
 public:
-    void addEvent(Event event);
+    void addEvent(SkeletonEvent event);
     // Appends the events with from < time <= to (from < 0 also takes those at 0) in time order,
     // or, when `backwards`, those with to <= time < from in reverse order.
-    void collect(float from, float to, bool backwards, std::vector<const Event*>& out) const;
-    const std::vector<Event>& events() const { return events_; }
+    void collect(float from, float to, bool backwards, std::vector<const SkeletonEvent*>& out) const;
+    const std::vector<SkeletonEvent>& events() const { return events_; }
 
 private:
-    std::vector<Event> events_;
+    std::vector<SkeletonEvent> events_;
 };
 
 class Animation {

@@ -125,7 +125,7 @@ void AnimationState::advance(TrackEntry& entry, float delta, bool fireEvents) {
     const bool backwards = delta < 0;
     entry.trackTime_ += std::fabs(delta);
     std::shared_ptr<TrackEntry> self;  // events keep the entry alive; found lazily
-    auto emit = [&](AnimationEventType type, const Event* event) {
+    auto emit = [&](AnimationEventType type, const SkeletonEvent* event) {
         if (!fireEvents) return;
         if (!self) {
             self = tracks_[entry.trackIndex_];
@@ -137,7 +137,7 @@ void AnimationState::advance(TrackEntry& entry, float delta, bool fireEvents) {
         if (!fireEvents) return;
         eventScratch_.clear();
         animation.events().collect(from, to, backwards, eventScratch_);
-        for (const Event* event : eventScratch_) emit(AnimationEventType::Event, event);
+        for (const SkeletonEvent* event : eventScratch_) emit(AnimationEventType::Event, event);
     };
     auto complete = [&] {
         ++entry.completedLoops_;
@@ -250,7 +250,7 @@ void AnimationState::removeListener(int id) {
 }
 
 void AnimationState::queue(AnimationEventType type, const std::shared_ptr<TrackEntry>& entry,
-                           const Event* event) {
+                           const SkeletonEvent* event) {
     queue_.push_back({type, entry->trackIndex_, entry, event});
 }
 

@@ -62,7 +62,7 @@ struct AnimationStateEvent {
     AnimationEventType type;
     int trackIndex;
     TrackEntry* entry;
-    const Event* event;  // the keyed event for AnimationEventType::Event, else nullptr
+    const SkeletonEvent* event;  // the keyed event for AnimationEventType::Event, else nullptr
 };
 
 // Plays animations on numbered tracks; higher tracks are applied over lower ones.
@@ -117,7 +117,7 @@ private:
         AnimationEventType type;
         int trackIndex;
         std::shared_ptr<TrackEntry> entry;
-        const Event* event;
+        const SkeletonEvent* event;
     };
 
     const Animation* findAnimationOrReport(int trackIndex, const std::string& name) const;
@@ -126,7 +126,7 @@ private:
     void advance(TrackEntry& entry, float delta, bool fireEvents);
     void applyEntry(const TrackEntry& entry, Skeleton& skeleton, float alpha) const;
     void queue(AnimationEventType type, const std::shared_ptr<TrackEntry>& entry,
-               const Event* event = nullptr);
+               const SkeletonEvent* event = nullptr);
     void drain();
 
     RefPtr<SkeletonData> data_;
@@ -138,7 +138,7 @@ private:
     bool draining_ = false;
     std::vector<std::pair<int, Listener>> listeners_;
     int nextListenerId_ = 1;
-    std::vector<const Event*> eventScratch_;
+    std::vector<const SkeletonEvent*> eventScratch_;
 };
 
 }  // namespace engine

@@ -21,7 +21,7 @@ class Atlas;
 class SkeletonAnimation : public Node {
 public:
     using TrackListener = std::function<void(int trackIndex, TrackEntry* entry)>;
-    using EventListener = std::function<void(int trackIndex, TrackEntry* entry, const Event& event)>;
+    using EventListener = std::function<void(int trackIndex, TrackEntry* entry, const SkeletonEvent& event)>;
     using PostApplyHook = std::function<void(Skeleton& skeleton)>;
 
     // Shares `data` (retained). nullptr (after the assertion line) without data.

@@ -353,7 +353,7 @@ private:
                 std::string eventName = text(key, "name");
                 const EventData* eventData = data_.findEvent(eventName);
                 if (!eventData) return fail(prefix + "names unknown event \"" + eventName + "\"");
-                Event event;
+                SkeletonEvent event;
                 event.data = eventData;
                 event.time = number(key, "time", 0);
                 event.intValue =

@@ -24,7 +24,7 @@ protected:
             record("complete", track, e);
             if (onComplete) onComplete(track, e);
         });
-        node->setEventListener([this](int track, TrackEntry* e, const Event& event) {
+        node->setEventListener([this](int track, TrackEntry* e, const SkeletonEvent& event) {
             record("event", track, e, event.name() + "=" + std::to_string(event.intValue));
         });
     }
@@ -91,7 +91,7 @@ TEST_F(AnimationEventLogTest, ReplacingATrackFromACompleteCallbackQueuesEndAndSt
 }
 
 TEST_F(AnimationEventLogTest, ClearingTheTrackFromItsOwnEventEndsIt) {
-    node->setEventListener([this](int track, TrackEntry* e, const Event&) {
+    node->setEventListener([this](int track, TrackEntry* e, const SkeletonEvent&) {
         record("event", track, e);
         node->clearTrack(track);
     });
