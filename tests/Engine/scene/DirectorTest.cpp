@@ -178,6 +178,8 @@ TEST_F(DirectorFrameTest, AutoreleasedObjectsDieAtTheEndOfTheFrameUnlessHeld) {
     EXPECT_TRUE(droppedDestroyed);
     EXPECT_FALSE(keptDestroyed);
     EXPECT_EQ(engine::AutoreleasePool::getInstance().size(), 0u);
+    // The kept node outlives this body (the scene goes in TearDown): forget the local flag.
+    static_cast<ProbeNode*>(scene->getChildren().back())->destroyed = nullptr;
 }
 
 TEST_F(DirectorFrameTest, EndRequestedInsideAFrameTakesEffectAfterIt) {
