@@ -174,7 +174,9 @@ public:
     void removeAllComponents();
     std::vector<Component*> getComponents() const;
 
-    // Drawing: visit walks the subtree in drawing order (children below z 0, self, the rest).
+    // Drawing: visit walks the subtree in drawing order (children below z 0, self, the rest),
+    // skipping invisible nodes, and numbers each node's draw order. `parentOpacity` is the
+    // parent's displayed opacity (the base node takes its own from the cascade instead).
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity);
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
 
@@ -193,7 +195,6 @@ private:
     void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
-    void markTransformDirty() { transformDirty_ = true; }
     uint8_t parentDisplayedOpacity() const;
     Color3B parentDisplayedColor() const;
 
