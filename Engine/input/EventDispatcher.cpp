@@ -4,28 +4,9 @@
 #include <utility>
 
 #include "base/Log.h"
-#include "scene/Component.h"
 #include "scene/Node.h"
 
 namespace engine {
-
-// A hidden component that tells the dispatcher when its node goes away, so that the listeners
-// attached to the node never outlive it (the node releases its components when destroyed).
-class ListenerLifetimeAnchor : public Component {
-public:
-    static constexpr const char* NAME = "EventListenerLifetimeAnchor";
-
-    explicit ListenerLifetimeAnchor(Node* node) : node_(node) { setName(NAME); }
-    ~ListenerLifetimeAnchor() override { forgetNode(); }
-    // Without the anchor the dispatcher would not learn of the node's end: drop the listeners now.
-    void onRemove() override { forgetNode(); }
-
-private:
-    void forgetNode() {
-        if (Node* node = std::exchange(node_, nullptr)) EventDispatcher::getInstance().forgetTarget(node);
-    }
-    Node* node_;
-};
 
 namespace {
 
@@ -43,7 +24,7 @@ bool isShownInScene(const Node* node) {
 }  // namespace
 
 EventDispatcher& EventDispatcher::getInstance() {
-    // Never destroyed: nodes released during exit still reach it through their anchors.
+    // Never destroyed: nodes released during exit still tell it that they are gone.
     static EventDispatcher* instance = new EventDispatcher();
     return *instance;
 }
@@ -104,11 +85,11 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::trackNodeLifetime(Node* node) {
-    if (node->getComponent(ListenerLifetimeAnchor::NAME)) return;
-    auto* anchor = new ListenerLifetimeAnchor(node);
-    bool added = node->addComponent(anchor);
-    anchor->release();
-    if (!WW_CHECK(added, "cannot track the node of an event listener")) forgetTarget(node);
+    node->hasEventListeners_ = true;
+}
+
+void EventDispatcher::nodeDestroyed(Node* node) {
+    forgetTarget(node);
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
@@ -167,7 +148,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    // Moved out first: releasing a listener may release a node whose anchor calls back in here.
+    // Moved out first: releasing a listener may release a node, which calls back in here.
     auto custom = std::move(customListeners_);
     auto attached = std::move(nodeListeners_);
     ListenerList fixedTouch = std::move(fixedTouchListeners_);

@@ -84,7 +84,9 @@ private:
     bool deliverTouchToClaimers(EventTouch::Phase phase, const Vec2& location);
     bool dispatchKey(KeyCode keyCode, bool pressed);
 
-    friend class ListenerLifetimeAnchor;
+    friend class Node;
+    // Called by a node with attached listeners when it is destroyed.
+    void nodeDestroyed(Node* node);
 
     bool enabled_ = true;
     uint64_t nextRegistrationOrder_ = 1;

@@ -5,6 +5,7 @@
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "base/Log.h"
+#include "input/EventDispatcher.h"
 #include "scene/Component.h"
 #include "scene/ComponentContainer.h"
 #include "scene/Director.h"
@@ -49,6 +50,7 @@ Node* Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    if (hasEventListeners_) EventDispatcher::getInstance().nodeDestroyed(this);
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();

@@ -192,6 +192,7 @@ protected:
 private:
     friend class Director;
     friend class ComponentContainer;
+    friend class EventDispatcher;
     void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
@@ -223,6 +224,7 @@ private:
 
     bool running_ = false;
     bool paused_ = false;
+    bool hasEventListeners_ = false;  // the dispatcher drops them when the node goes away
     std::unique_ptr<ComponentContainer> components_;
 };
 

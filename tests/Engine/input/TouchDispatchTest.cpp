@@ -315,3 +315,11 @@ TEST_F(TouchDispatchTest, ListenerWithoutBeganOrWithoutNodeIsRejected) {
 
 }  // namespace
 }  // namespace engine::testing_input
+
+TEST_F(TouchDispatchTest, ListenersSurviveRemovingTheNodesComponents) {
+    Node* node = box(scene, "a");
+    listenTouches(node);
+    EXPECT_TRUE(node->getComponents().empty());  // listeners leave no trace among the components
+    node->removeAllComponents();
+    EXPECT_TRUE(dispatcher.dispatchTouchBegan(Vec2(50, 50)));
+}
