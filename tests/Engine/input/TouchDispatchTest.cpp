@@ -313,9 +313,6 @@ TEST_F(TouchDispatchTest, ListenerWithoutBeganOrWithoutNodeIsRejected) {
     EXPECT_FALSE(dispatcher.dispatchTouchBegan(Vec2(50, 50)));
 }
 
-}  // namespace
-}  // namespace engine::testing_input
-
 TEST_F(TouchDispatchTest, ListenersSurviveRemovingTheNodesComponents) {
     Node* node = box(scene, "a");
     listenTouches(node);
@@ -323,3 +320,6 @@ TEST_F(TouchDispatchTest, ListenersSurviveRemovingTheNodesComponents) {
     node->removeAllComponents();
     EXPECT_TRUE(dispatcher.dispatchTouchBegan(Vec2(50, 50)));
 }
+
+}  // namespace
+}  // namespace engine::testing_input
