@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -94,16 +95,23 @@ RefPtr<T> refCast(const RefPtr<U>& p) {
     return RefPtr<T>(dynamic_cast<T*>(p.get()));
 }
 
-// Builds an object with `new`, runs its init (when it returns false the object is destroyed
-// and nullptr returned) and autoreleases it. The usual body of a `create(...)` function:
+// Builds an object and autoreleases it: the usual body of a `create(...)` function. When the
+// class has a matching `bool init(args...)`, it is default-constructed and init runs (on false the
+// object is destroyed and nullptr returned); otherwise the constructor takes the arguments.
 //     static Sprite* create(const std::string& file) { return makeAutoreleased<Sprite>(file); }
-// where the constructor is trivial and `bool init(args...)` does the work.
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {
-    T* object = new T();
-    if (!object->init(std::forward<Args>(args)...)) {
-        delete object;
-        return nullptr;
+    T* object;
+    if constexpr (requires(T& t, Args&&... a) {
+                      { t.init(std::forward<Args>(a)...) } -> std::convertible_to<bool>;
+                  }) {
+        object = new T();
+        if (!object->init(std::forward<Args>(args)...)) {
+            delete object;
+            return nullptr;
+        }
+    } else {
+        object = new T(std::forward<Args>(args)...);
     }
     object->autorelease();
     return object;
