@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/GameListener.h"
+#include "base/Ref.h"
+
+namespace ww {
+
+// Keeps the game-wide listeners for the whole run and connects each to the events it names,
+// until it stops tracking.
+class GameListenersHolder {
+public:
+    // The process's holder, created when the launch finishes.
+    static GameListenersHolder& getInstance();
+
+    GameListenersHolder() = default;
+    // Disconnects the listeners (the process-wide holder is never destroyed; tests make their own).
+    ~GameListenersHolder();
+    GameListenersHolder(const GameListenersHolder&) = delete;
+    GameListenersHolder& operator=(const GameListenersHolder&) = delete;
+
+    // Keeps the listener; when it tracks, connects it to each of its event names.
+    void registerListener(GameListener* listener);
+    // Passes one event on while the listener tracks; disconnects it once it has stopped.
+    void notify(const std::string& eventName, GameListener* listener, void* payload);
+    // Registers the game's standard listeners.
+    void setupDefaultListeners();
+
+    const std::vector<engine::RefPtr<GameListener>>& getListeners() const { return listeners_; }
+
+private:
+    std::vector<engine::RefPtr<GameListener>> listeners_;
+};
+
+}  // namespace ww

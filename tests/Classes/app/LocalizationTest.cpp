@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/EventDispatcherHelper.h"
+#include "app/FileUtilsExtension.h"
+#include "app/GameEvents.h"
+#include "app/Localization.h"
+#include "base/Log.h"
+#include "input/EventDispatcher.h"
+#include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
+
+using ww::Localization;
+
+namespace {
+
+// Text tables and their directory index under tests/fixtures/app/LocalizationFixture:
+//   en: A.plist ("Shared" = "from A", "Count" = 3, group "Menu"), B.plist ("Shared" = "from B",
+//       "OnlyInB"), notes.txt; de: Texts.plist ("Shared" = "aus Texts"); ru: an empty folder.
+class LocalizationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        auto& files = engine::FileUtils::getInstance();
+        savedSearchPaths_ = files.getSearchPaths();
+        files.setSearchPaths({WW_SOURCE_DIR "/tests/fixtures/app/LocalizationFixture/"});
+        const std::string data = testing::TempDir() + "ww_services_localization/";
+        std::filesystem::remove_all(data);
+        files.setWritablePath(data);
+        engine::UserDefault::getInstance().reload();
+        ww::FileUtilsExtension::getInstance().resetDirectoryIndex();
+        engine::EventDispatcher::getInstance().removeAllEventListeners();
+    }
+    void TearDown() override {
+        ww::EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+        auto& files = engine::FileUtils::getInstance();
+        files.setSearchPaths(savedSearchPaths_);
+        files.setWritablePath("");
+        engine::UserDefault::getInstance().reload();
+        ww::FileUtilsExtension::getInstance().resetDirectoryIndex();
+    }
+    static engine::RefPtr<Localization> make(const std::string& language) {
+        return engine::RefPtr<Localization>(Localization::create(language));
+    }
+
+private:
+    std::vector<std::string> savedSearchPaths_;
+};
+
+}  // namespace
+
+TEST_F(LocalizationTest, MergesTheLanguageFilesAndTheFirstFileWins) {
+    auto texts = make("en");
+    EXPECT_EQ(texts->getString("Shared"), "from A");
+    EXPECT_EQ(texts->getString("OnlyInB"), "second file");
+    EXPECT_EQ(texts->getString("Count"), "3");
+}
+
+TEST_F(LocalizationTest, KeyPathsReachIntoGroups) {
+    auto texts = make("en");
+    EXPECT_EQ(texts->getString("Menu/Title"), "Main menu");
+    EXPECT_EQ(texts->getString("Menu", "Title"), "Main menu");
+    EXPECT_TRUE(texts->hasLocalization("Menu/Title"));
+}
+
+TEST_F(LocalizationTest, MissingTextShowsAsItsKey) {
+    auto texts = make("en");
+    for (const char* key : {"Loading", "Menu/Absent", "Shared/Deeper", "Menu", ""}) {
+        if (std::string(key) != "Menu") EXPECT_FALSE(texts->hasLocalization(key)) << key;
+        EXPECT_EQ(texts->getString(key), key);
+    }
+}
+
+TEST_F(LocalizationTest, LanguageWithoutTextsFallsBackToEnglish) {
+    for (const char* language : {"xx", "ru"}) {  // no folder; an empty folder
+        auto texts = make(language);
+        EXPECT_EQ(texts->getLanguage(), "en") << language;
+        EXPECT_EQ(texts->getString("Shared"), "from A") << language;
+    }
+}
+
+TEST_F(LocalizationTest, AvailableLanguagesAreTheIndexedFolders) {
+    auto texts = make("en");
+    EXPECT_EQ(texts->getAvailableLanguages(), (std::vector<std::string>{"de", "en", "ru"}));
+}
+
+TEST_F(LocalizationTest, ChangingLanguageReloadsStoresAndAnnouncesIt) {
+    auto texts = make("en");
+    std::vector<std::string> announced;
+    ww::EventDispatcherHelper::getInstance().addEventListener(
+        ww::LANGUAGE_CHANGED_NOTIFICATION,
+        [&](engine::EventCustom& event) {
+            announced.push_back(static_cast<engine::Variant*>(event.getUserData())->asString());
+        },
+        this);
+
+    texts->setLanguage("de");
+    texts->setLanguage("de");  // unchanged: nothing happens
+
+    EXPECT_EQ(texts->getString("Shared"), "aus Texts");
+    EXPECT_EQ(texts->getString("OnlyInB"), "OnlyInB");
+    EXPECT_EQ(announced, (std::vector<std::string>{"de"}));
+    engine::UserDefault::getInstance().reload();  // what was flushed to disk
+    EXPECT_EQ(engine::UserDefault::getInstance().getStringForKey(Localization::LANGUAGE_KEY), "de");
+}
+
+TEST_F(LocalizationTest, LogsEachFileItReads) {
+    engine::ScopedLogCapture log;
+    make("en");
+    EXPECT_TRUE(log.contains("localization file name: Localization/en/A.plist"));
+    EXPECT_TRUE(log.contains("localization file name: Localization/en/B.plist"));
+    EXPECT_FALSE(log.contains("notes.txt"));
+    EXPECT_EQ(log.assertionCount(), 0u);
+}

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Rebuilds the placeholder music and sound effects in GameResources/Audio with sox
+# (needs MP3 write support: Debian's libsox-fmt-mp3).
+set -eu
+root="$(cd "$(dirname "$0")/../.." && pwd)/GameResources/Audio"
+mkdir -p "$root/Music" "$root/Sound Effects"
+
+# Menu music: a soft C major chord (C4 E4 G4 C5) that swells in and fades out over 6 s, with a
+# slow tremolo and some reverb so it loops without a hard edge. Mono, 22.05 kHz, 48 kbit/s.
+sox -n -r 22050 -c 1 -C 48 "$root/Music/menu.mp3" \
+    synth 6 sine 261.63 sine 329.63 sine 392.00 sine 523.25 remix - \
+    tremolo 0.5 30 reverb 40 fade q 1.5 6 1.5 gain -n -6
+
+# Button: a 60 ms click, a short pluck of a high square-ish tone dropping in pitch.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/button.mp3" \
+    synth 0.06 square 1800-900 gain -6 lowpass 4000 fade t 0 0.06 0.05 gain -n -3
