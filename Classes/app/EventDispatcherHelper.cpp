@@ -11,6 +11,32 @@ EventDispatcherHelper::ListenerHolder::~ListenerHolder() {
     if (listener_) engine::EventDispatcher::getInstance().removeEventListener(listener_.get());
 }
 
+EventDispatcherHelper::ListenerHolder& EventDispatcherHelper::ListenerHolder::operator=(
+    ListenerHolder&& other) noexcept {
+    if (this != &other) {
+        if (listener_) engine::EventDispatcher::getInstance().removeEventListener(listener_.get());
+        listener_ = std::move(other.listener_);
+        target_ = other.target_;
+    }
+    return *this;
+}
+
+namespace {
+
+// Moves the holders that match out of `holders` and hands them back. Callers drop them only once
+// their own walk is done: dropping a listener may destroy what its handler captured, and that may
+// come back into the helper.
+template <class Holder, class Predicate>
+std::vector<Holder> takeIf(std::vector<Holder>& holders, Predicate matches) {
+    std::vector<Holder> taken;
+    std::vector<Holder> kept;
+    for (Holder& holder : holders) (matches(holder) ? taken : kept).push_back(std::move(holder));
+    holders = std::move(kept);
+    return taken;
+}
+
+}  // namespace
+
 EventDispatcherHelper& EventDispatcherHelper::getInstance() {
     static EventDispatcherHelper instance;
     return instance;
@@ -21,21 +47,17 @@ void EventDispatcherHelper::addEventListener(const std::string& eventName, Handl
     if (!handler) return;
     engine::EventListenerCustom* listener =
         engine::EventDispatcher::getInstance().addCustomEventListener(eventName, std::move(handler));
-    listeners_[eventName].emplace_back(listener, target);
+    auto& holders = listeners_[eventName];
+    // Forget listeners the engine dispatcher dropped on its own (tests clear it between cases).
+    auto stale = takeIf(holders, [](const ListenerHolder& h) { return !h.isRegistered(); });
+    holders.emplace_back(listener, target);
 }
 
 void EventDispatcherHelper::removeEventListener(const std::string& eventName, const void* target) {
     auto it = listeners_.find(eventName);
     if (it == listeners_.end()) return;
-    // The removed holders are dropped only after the map is consistent again: dropping a listener
-    // may destroy what its handler captured, and that may come back here.
-    std::vector<ListenerHolder> removed;
-    std::vector<ListenerHolder> kept;
-    auto& holders = it->second;
-    for (ListenerHolder& holder : holders)
-        (holder.getTarget() == target ? removed : kept).push_back(std::move(holder));
-    holders = std::move(kept);
-    if (holders.empty()) listeners_.erase(it);
+    auto removed = takeIf(it->second, [&](const ListenerHolder& h) { return h.getTarget() == target; });
+    if (it->second.empty()) listeners_.erase(it);
 }
 
 void EventDispatcherHelper::removeEventListenersForTarget(const void* target) {
@@ -66,7 +88,9 @@ void EventDispatcherHelper::dispatchEvent(const std::string& eventName, const en
 
 std::size_t EventDispatcherHelper::getListenerCount(const std::string& eventName) const {
     auto it = listeners_.find(eventName);
-    return it == listeners_.end() ? 0 : it->second.size();
+    if (it == listeners_.end()) return 0;
+    return std::count_if(it->second.begin(), it->second.end(),
+                         [](const ListenerHolder& h) { return h.isRegistered(); });
 }
 
 }  // namespace ww

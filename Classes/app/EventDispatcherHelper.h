@@ -36,6 +36,7 @@ public:
     // again every RETRY_INTERVAL seconds until it goes through, so the event is never lost.
     void dispatchEvent(const std::string& eventName, const engine::Variant& value);
 
+    // Listeners of that name still registered with the engine dispatcher.
     std::size_t getListenerCount(const std::string& eventName) const;
 
 private:
@@ -47,8 +48,10 @@ private:
             : listener_(listener), target_(target) {}
         ~ListenerHolder();
         ListenerHolder(ListenerHolder&&) noexcept = default;
-        ListenerHolder& operator=(ListenerHolder&&) = delete;
+        ListenerHolder& operator=(ListenerHolder&& other) noexcept;
         const void* getTarget() const { return target_; }
+        // False once something else took the listener off the engine dispatcher.
+        bool isRegistered() const { return listener_ && listener_->isRegistered(); }
 
     private:
         engine::RefPtr<engine::EventListenerCustom> listener_;

@@ -154,3 +154,15 @@ TEST_F(EventDispatcherHelperTest, VariantEventPostedWhileDisabledArrivesOnceWhen
     EXPECT_EQ(received[0].asInt(), 2);
     EXPECT_EQ(pointerCalls, 0);
 }
+
+TEST_F(EventDispatcherHelperTest, ListenersTheEngineDroppedAreForgotten) {
+    int calls = 0;
+    listen("GotItem", ownerA(), calls);
+    engine::EventDispatcher::getInstance().removeAllEventListeners();
+    EXPECT_EQ(helper().getListenerCount("GotItem"), 0u);
+
+    listen("GotItem", ownerB(), calls);
+    helper().dispatchEvent("GotItem");
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(helper().getListenerCount("GotItem"), 1u);
+}
