@@ -1,10 +1,29 @@
+// The wallwarden program: builds the platform (a window, or nothing with --headless), installs
+// the backends, then hands control to the game's application and runs the frame loop.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
+#include "core/GameEntry.h"
 #include "core/HeadlessRunner.h"
 #include "core/Options.h"
-#include "scene/Node.h"
+#include "core/TestScene.h"
+#include "platform/FileUtils.h"
+
+#if WW_HAVE_DESKTOP
+#include "desktop/DesktopShell.h"
+#endif
+
+namespace {
+
+std::unique_ptr<engine::ApplicationDelegate> makeApplication(const shell::Options& options) {
+    if (options.testScene) return std::make_unique<shell::TestSceneApplication>();
+    return shell::createGameApplication(options);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,14 +32,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wallwarden: %s\n\n%s", parsed.error.c_str(), shell::usageText().c_str());
         return 2;
     }
-    if (parsed.options.help) {
+    const shell::Options& options = parsed.options;
+    if (options.help) {
         std::printf("%s", shell::usageText().c_str());
         return 0;
     }
-    if (parsed.options.headless) {
-        shell::HeadlessRunner runner(parsed.options);
-        return runner.run([] { return engine::Scene::create(); });
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+    engine::Log::setFile(files.getWritablePath() + "wallwarden.log");
+
+    if (options.headless) {
+        shell::HeadlessRunner runner(options);
+        std::unique_ptr<engine::ApplicationDelegate> application = makeApplication(options);
+        if (!application) {
+            std::fprintf(stderr, "wallwarden: the game library gave no application\n");
+            return 1;
+        }
+        return runner.run(*application);
     }
-    std::printf("wallwarden: the game window arrives with a later version; try --headless --frames N\n");
-    return 0;
+#if WW_HAVE_DESKTOP
+    return shell::runDesktop(options, [&options] { return makeApplication(options); });
+#else
+    std::fprintf(stderr,
+                 "wallwarden was built without SDL2, so it has no window. Run it with --headless "
+                 "(for example --headless --frames 300), or install libsdl2-dev and rebuild.\n");
+    return 1;
+#endif
 }

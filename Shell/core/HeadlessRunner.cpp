@@ -1,40 +1,49 @@
 #include "core/HeadlessRunner.h"
 
 #include "base/Log.h"
-#include "render/Renderer.h"
+#include "core/FrameLoop.h"
+#include "platform/Application.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 
 namespace shell {
 
-int HeadlessRunner::run(const SceneFactory& firstScene) {
-    engine::Director& director = engine::Director::getInstance();
-    const float dt = static_cast<float>(options_.fixedDt.value_or(kDefaultFrameSeconds));
-    engine::NullRenderer renderer;
-    director.setFrameSize(engine::Director::kDesignWidth, engine::Director::kDesignHeight);
-    director.setRenderer(&renderer);
+namespace {
+
+// An application whose launch only shows a given first scene.
+class SceneApplication : public engine::ApplicationDelegate {
+public:
+    explicit SceneApplication(const HeadlessRunner::SceneFactory& factory) : factory_(factory) {}
+    bool applicationDidFinishLaunching() override {
+        engine::Scene* scene = factory_ ? factory_() : nullptr;
+        engine::Director::getInstance().runWithScene(scene ? scene : engine::Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override { engine::Director::getInstance().stopAnimation(); }
+    void applicationWillEnterForeground() override { engine::Director::getInstance().startAnimation(); }
+
+private:
+    const HeadlessRunner::SceneFactory& factory_;
+};
+
+}  // namespace
+
+int HeadlessRunner::run(engine::ApplicationDelegate& application) {
+    const double dt = options_.fixedDt.value_or(kDefaultFrameSeconds);
     if (options_.frames >= 0) {
         ENGINE_LOG("headless run: %ld frames of %.6f s", options_.frames, dt);
     } else {
         ENGINE_LOG("headless run: until the game ends, frames of %.6f s", dt);
     }
+    FrameLoop loop(options_, platform_);
+    int code = loop.run(application);
+    framesRun_ = loop.getFramesRun();
+    return code;
+}
 
-    engine::Scene* scene = firstScene ? firstScene() : nullptr;
-    if (!scene) scene = engine::Scene::create();
-    director.runWithScene(scene);
-
-    framesRun_ = 0;
-    while (!director.hasEnded() &&
-           (options_.frames < 0 || framesRun_ < static_cast<uint64_t>(options_.frames))) {
-        director.mainLoop(dt);
-        ++framesRun_;
-    }
-
-    if (!director.hasEnded()) director.end();
-    engine::AutoreleasePool::getInstance().drain();
-    director.setRenderer(nullptr);
-    ENGINE_LOG("headless run finished: %llu frames", static_cast<unsigned long long>(framesRun_));
-    return 0;
+int HeadlessRunner::run(const SceneFactory& firstScene) {
+    SceneApplication application(firstScene);
+    return run(application);
 }
 
 }  // namespace shell

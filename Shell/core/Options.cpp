@@ -43,6 +43,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--test-scene") {
+            o.testScene = true;
         } else if (a == "--window") {
             if (!value(v)) break;
             auto x = v.find('x');

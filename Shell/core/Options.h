@@ -21,6 +21,7 @@ struct Options {
     std::string script;             // timed input events
     bool stats = false;             // frame-timing readout every few seconds
     bool autoplay = false;          // the game plays itself (headless demos and soak runs)
+    bool testScene = false;         // show the renderer test scene instead of the game (hidden)
     bool help = false;
 };
 

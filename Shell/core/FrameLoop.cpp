@@ -1,0 +1,172 @@
+#include "core/FrameLoop.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/Random.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "core/FrameStats.h"
+#include "core/InputScript.h"
+#include "core/PngWriter.h"
+#include "core/ScreenSizeBridge.h"
+#include "core/TimingRenderer.h"
+#include "input/InputQueue.h"
+#include "platform/Application.h"
+#include "platform/FileUtils.h"
+#include "scene/Director.h"
+
+namespace shell {
+
+namespace {
+
+constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
+constexpr double kLongestFrameSeconds = 0.25;  // after a stall the game does not leap ahead
+
+double secondsNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+class FrameLoop::Events : public PlatformEvents, public ScriptSink {
+public:
+    Events(FrameLoop& loop, engine::ApplicationDelegate& application)
+        : loop_(loop), application_(application) {}
+    void enteredBackground() override { loop_.enterBackground(application_); }
+    void enteringForeground() override { loop_.enterForeground(application_); }
+    void resized(int width, int height) override {
+        if (width > 0 && height > 0) {
+            engine::Director::getInstance().setFrameSize(static_cast<float>(width),
+                                                         static_cast<float>(height));
+        }
+    }
+    void quitRequested() override { loop_.quit_ = true; }
+    void background() override { enteredBackground(); }
+    void foreground() override { enteringForeground(); }
+    void quit() override { quitRequested(); }
+
+private:
+    FrameLoop& loop_;
+    engine::ApplicationDelegate& application_;
+};
+
+void FrameLoop::enterBackground(engine::ApplicationDelegate& application) {
+    if (inBackground_) return;
+    inBackground_ = true;
+    ENGINE_LOG("application entered the background");
+    application.applicationDidEnterBackground();
+}
+
+void FrameLoop::enterForeground(engine::ApplicationDelegate& application) {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    ENGINE_LOG("application entering the foreground");
+    application.applicationWillEnterForeground();
+}
+
+int FrameLoop::run(engine::ApplicationDelegate& application) {
+    engine::Director& director = engine::Director::getInstance();
+    engine::InputQueue& input = engine::InputQueue::getInstance();
+
+    std::vector<ScriptEvent> scriptEvents;
+    if (!options_.script.empty()) {
+        std::string text = engine::FileUtils::getInstance().getStringFromFile(options_.script);
+        if (text.empty()) {
+            ENGINE_LOG_ERROR("input script %s is missing or empty", options_.script.c_str());
+            return 2;
+        }
+        ParsedScript parsed = parseInputScript(text);
+        for (const std::string& error : parsed.errors) {
+            ENGINE_LOG_ERROR("input script %s, %s (skipped)", options_.script.c_str(), error.c_str());
+        }
+        scriptEvents = std::move(parsed.events);
+    }
+    InputScriptPlayer script(std::move(scriptEvents));
+
+    ScreenSizeBridge bridge(options_.resources,
+                            options_.seed ? std::to_string(*options_.seed) : std::string(),
+                            [this] { return platform_.getWindowHeight(); });
+    engine::ShellBridge::setInstance(&bridge);
+    TimingRenderer renderer(platform_.getRenderer());
+    director.setFrameSize(static_cast<float>(platform_.getDrawableWidth()),
+                          static_cast<float>(platform_.getDrawableHeight()));
+    director.setRenderer(&renderer);
+    director.setFrameInputHandler([&input] { input.dispatchQueued(); });
+    if (options_.seed) ww::seedRandom(*options_.seed);
+
+    Events events(*this, application);
+    int exitCode = 0;
+    if (!application.applicationDidFinishLaunching()) {
+        ENGINE_LOG_ERROR("the application did not launch");
+        exitCode = 1;
+    }
+    // The launch seeds from the clock; --seed wins for everything after it.
+    if (options_.seed) ww::seedRandom(*options_.seed);
+
+    const bool fixedStep = options_.fixedDt.has_value() || !platform_.isRealTime();
+    const double fixedDt = options_.fixedDt.value_or(kDefaultFrameSeconds);
+    // Every frame is read back when a screenshot is wanted: the run may end at any frame.
+    const bool capture = !options_.screenshot.empty();
+    FrameStats stats;
+    double gameTime = 0;
+    double previous = secondsNow();
+    framesRun_ = 0;
+    quit_ = false;
+
+    while (exitCode == 0 && !director.hasEnded() && !quit_ &&
+           (options_.frames < 0 || framesRun_ < static_cast<uint64_t>(options_.frames))) {
+        platform_.pollEvents(events);
+        script.play(static_cast<long>(framesRun_ + 1), gameTime, events);
+        if (quit_) break;
+
+        const double start = secondsNow();
+        const double dt = fixedStep ? fixedDt : std::clamp(start - previous, 0.0, kLongestFrameSeconds);
+        previous = start;
+        director.mainLoop(static_cast<float>(dt));
+        const double updated = secondsNow();
+        platform_.present(capture);
+        const double presented = secondsNow();
+
+        const double draw = renderer.takeDrawSeconds();
+        const double update = (updated - start) - draw;
+        const double drawAll = draw + (presented - updated);
+        if (options_.stats) {
+            std::string line = stats.addFrame(update, drawAll, presented);
+            if (!line.empty()) ENGINE_LOG("%s", line.c_str());
+        }
+        gameTime += dt;
+        ++framesRun_;
+    }
+    if (options_.stats) {
+        std::string line = stats.flush();
+        if (!line.empty()) ENGINE_LOG("%s", line.c_str());
+    }
+    if (exitCode == 0 && !options_.screenshot.empty()) exitCode = writeScreenshot();
+
+    if (!director.hasEnded()) director.end();
+    engine::AutoreleasePool::getInstance().drain();
+    input.clear();
+    director.setFrameInputHandler(nullptr);
+    director.setRenderer(nullptr);
+    engine::ShellBridge::setInstance(nullptr);
+    ENGINE_LOG("run finished: %llu frames", static_cast<unsigned long long>(framesRun_));
+    return exitCode;
+}
+
+int FrameLoop::writeScreenshot() {
+    const Image& image = platform_.getCapturedFrame();
+    if (image.empty()) {
+        ENGINE_LOG_ERROR("no screenshot: nothing was drawn into a window (headless runs have no pixels)");
+        return 3;
+    }
+    if (!writePng(options_.screenshot, image)) {
+        ENGINE_LOG_ERROR("could not write the screenshot %s", options_.screenshot.c_str());
+        return 3;
+    }
+    ENGINE_LOG("screenshot saved: %s (%dx%d)", options_.screenshot.c_str(), image.width, image.height);
+    return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,20 @@
+#include "core/ScreenSizeBridge.h"
+
+namespace shell {
+
+std::string resourcesWordForHeight(int windowHeightPixels) {
+    if (windowHeightPixels >= 1100) return "xlarge";
+    if (windowHeightPixels <= 600) return "medium";
+    return "large";
+}
+
+std::string ScreenSizeBridge::getMetaDataValue(const std::string& key) {
+    if (key == "resources_screen_size") {
+        if (!override_.empty()) return override_;
+        return resourcesWordForHeight(windowHeight_ ? windowHeight_() : 768);
+    }
+    if (key == "random_seed") return seed_;
+    return {};
+}
+
+}  // namespace shell

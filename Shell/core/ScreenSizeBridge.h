@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Application.h"
+
+namespace shell {
+
+// The word that picks the resource set from the window height in pixels: "xlarge" from 1100
+// pixels up, "medium" up to 600, "large" in between.
+std::string resourcesWordForHeight(int windowHeightPixels);
+
+// The shell's answers to the game:
+//   "resources_screen_size": the --resources word, else the word for the window height;
+//   "random_seed": the --seed value ("" when the clock should seed).
+class ScreenSizeBridge : public engine::ShellBridge {
+public:
+    ScreenSizeBridge(std::string resourcesOverride, std::string seed, std::function<int()> windowHeight)
+        : override_(std::move(resourcesOverride)),
+          seed_(std::move(seed)),
+          windowHeight_(std::move(windowHeight)) {}
+
+    std::string getMetaDataValue(const std::string& key) override;
+
+private:
+    std::string override_;
+    std::string seed_;
+    std::function<int()> windowHeight_;
+};
+
+}  // namespace shell

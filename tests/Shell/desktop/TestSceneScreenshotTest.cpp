@@ -1,0 +1,155 @@
+// Renders the shell's test scene in a real window on a virtual display (Xvfb with Mesa's software
+// renderer) and checks pixels that only a correct renderer gets right.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/TestScene.h"
+#include "media/ImageDecoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::TestScene;
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Screenshot {
+public:
+    bool load(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        image_ = engine::decodeImage(bytes.data(), bytes.size());
+        return image_.ok() && image_.width > 0;
+    }
+    int width() const { return image_.width; }
+    int height() const { return image_.height; }
+    // The pixel at a design point (y up; one point is one pixel in a 1024 x 768 window).
+    Rgb at(float x, float y) const {
+        const int px = static_cast<int>(x), py = image_.height - 1 - static_cast<int>(y);
+        const uint8_t* p = &image_.pixels[(static_cast<std::size_t>(py) * image_.width + px) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // How many pixels of the box around `centre` satisfy `test`.
+    template <class Test>
+    int count(engine::Vec2 centre, float halfWidth, float halfHeight, Test test) const {
+        int n = 0;
+        for (float y = centre.y - halfHeight; y <= centre.y + halfHeight; ++y) {
+            for (float x = centre.x - halfWidth; x <= centre.x + halfWidth; ++x) n += test(at(x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+
+private:
+    engine::DecodedImage image_;
+};
+
+testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 6) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected about ("
+           << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+const Rgb kBackground{TestScene::kBackground.r, TestScene::kBackground.g, TestScene::kBackground.b};
+
+class TestSceneScreenshotTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path program = fs::path(WW_BINARY_DIR) / "wallwarden";
+        if (!fs::exists(program)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+            GTEST_SKIP()
+                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
+        }
+        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "screenshot";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const std::string xvfb = "xvfb-run -a -s '-screen 0 1280x800x24' ";
+        if (std::system((xvfb + "true >'" + (dir_ / "xvfb.log").string() + "' 2>&1").c_str()) != 0) {
+            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+        }
+        png_ = (dir_ / "test-scene.png").string();
+        log_ = (dir_ / "run.log").string();
+        const std::string command =
+            "cd '" WW_SOURCE_DIR "' && " + xvfb + "'" + program.string() +
+            "' --test-scene --window 1024x768 --frames 6 --fixed-dt 0.05 --screenshot '" + png_ +
+            "' --data-dir '" + (dir_ / "data").string() + "' >'" + log_ + "' 2>&1";
+        exitCode_ = std::system(command.c_str());
+        if (readFile(log_).find("built without SDL2") != std::string::npos) {
+            GTEST_SKIP() << "wallwarden was built without SDL2";
+        }
+    }
+
+    fs::path dir_;
+    std::string png_, log_;
+    int exitCode_ = -1;
+};
+
+TEST_F(TestSceneScreenshotTest, TheRendererDrawsEveryKindOfNodeCorrectly) {
+    ASSERT_EQ(exitCode_, 0) << readFile(log_);
+    Screenshot shot;
+    ASSERT_TRUE(shot.load(png_)) << readFile(log_);
+    ASSERT_EQ(shot.width(), 1024);
+    ASSERT_EQ(shot.height(), 768);
+
+    EXPECT_TRUE(near(shot.at(600, 250), kBackground));
+    // Colour, and the same texture through the grayscale shader.
+    EXPECT_TRUE(near(shot.at(TestScene::kColourSprite.x, TestScene::kColourSprite.y), {255, 0, 0}));
+    EXPECT_TRUE(near(shot.at(TestScene::kGreySprite.x, TestScene::kGreySprite.y), {76, 76, 76}));
+    // The rotated frame is turned back: yellow left, blue right (not top and bottom).
+    const engine::Vec2 frame = TestScene::kRotatedFrame;
+    EXPECT_TRUE(near(shot.at(frame.x - 40, frame.y), {255, 255, 0}));
+    EXPECT_TRUE(near(shot.at(frame.x + 40, frame.y), {0, 0, 255}));
+    EXPECT_TRUE(near(shot.at(frame.x, frame.y + 45), kBackground));  // 64 high, not 128
+    // The label's glyphs: white strokes with background between them, nothing above the line.
+    auto bright = [](Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; };
+    const int glyphPixels = shot.count(TestScene::kLabel, 140, 14, bright);
+    EXPECT_GT(glyphPixels, 300);
+    EXPECT_LT(glyphPixels, 281 * 29 / 2);
+    EXPECT_EQ(shot.count({TestScene::kLabel.x, TestScene::kLabel.y + 50}, 140, 10, bright), 0);
+    // Circle clip: inside the circle green, the square's corner (outside the circle) not drawn.
+    const engine::Vec2 circle = TestScene::kCircleClip;
+    EXPECT_TRUE(near(shot.at(circle.x, circle.y), {0, 255, 0}));
+    EXPECT_TRUE(near(shot.at(circle.x + 50, circle.y), {0, 255, 0}));
+    EXPECT_TRUE(near(shot.at(circle.x + 85, circle.y + 85), kBackground));
+    EXPECT_TRUE(near(shot.at(circle.x - 85, circle.y - 85), kBackground));
+    // Alpha threshold: the nearly transparent half of the stencil does not clip in, and the
+    // stencil itself leaves no colour.
+    const engine::Vec2 threshold = TestScene::kThresholdClip;
+    EXPECT_TRUE(near(shot.at(threshold.x - 40, threshold.y), kBackground, 2));
+    EXPECT_TRUE(near(shot.at(threshold.x + 40, threshold.y), {255, 0, 255}));
+    // Radial progress at 25%: the quarter clockwise from twelve o'clock only.
+    const engine::Vec2 radial = TestScene::kRadial;
+    EXPECT_TRUE(near(shot.at(radial.x + 35, radial.y + 35), {255, 128, 0}));
+    EXPECT_TRUE(near(shot.at(radial.x - 35, radial.y + 35), kBackground));
+    EXPECT_TRUE(near(shot.at(radial.x + 35, radial.y - 35), kBackground));
+    EXPECT_TRUE(near(shot.at(radial.x - 35, radial.y - 35), kBackground));
+    // Cascaded opacity 128: white blended half over the background.
+    EXPECT_TRUE(near(shot.at(TestScene::kHalfOpaque.x, TestScene::kHalfOpaque.y), {142, 142, 147}));
+    // The skeleton draws something where it stands.
+    auto notBackground = [](Rgb c) { return !near(c, kBackground, 10); };
+    EXPECT_GT(shot.count({TestScene::kSkeleton.x, TestScene::kSkeleton.y + 80}, 40, 70, notBackground), 1000);
+    // The button.
+    EXPECT_TRUE(near(shot.at(TestScene::kButton.x, TestScene::kButton.y), {90, 160, 230}));
+}
+
+}  // namespace
