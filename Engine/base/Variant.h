@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -33,6 +34,10 @@ public:
     Variant(double v) : data_(v) {}
     Variant(bool v) : data_(v) {}
     Variant(const char* v) : data_(std::string(v)) {}
+    // Other pointers would silently become bools; refuse them at compile time.
+    template <class T>
+        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
+    Variant(T*) = delete;
     Variant(std::string v) : data_(std::move(v)) {}
     Variant(std::string_view v) : data_(std::string(v)) {}
     Variant(VariantList v) : data_(std::make_shared<VariantList>(std::move(v))) {}

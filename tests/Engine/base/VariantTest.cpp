@@ -43,3 +43,6 @@ TEST(Variant, WrongKindGivesEmptyContainer) {
     EXPECT_EQ(Variant(VariantList{1, 2}), Variant(VariantList{1, 2}));
     EXPECT_NE(Variant(1), Variant(1.0f));
 }
+
+static_assert(!std::is_constructible_v<Variant, const int*>, "a pointer must not turn into a bool Variant");
+static_assert(std::is_constructible_v<Variant, const char*>);
