@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "entity/BaseComponent.h"
+
+namespace ww {
+
+// Reports that a screen is shown: posts "OpenScreen" with the screen name when its node enters
+// the running scene.
+class ScreenTrackerComponent : public BaseComponent {
+public:
+    static constexpr const char* COMPONENT_NAME = "ScreenTracker";
+
+    static ScreenTrackerComponent* create(const std::string& screenName);
+    bool init(const std::string& screenName);
+
+    const std::string& getScreenName() const { return screenName_; }
+    void onEnter() override;
+
+private:
+    std::string screenName_;
+};
+
+}  // namespace ww

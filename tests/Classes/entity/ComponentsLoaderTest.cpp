@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "EntityTestSupport.h"
+#include "base/Log.h"
+#include "entity/ComponentsLoader.h"
+#include "entity/InfoComponent.h"
+#include "entity/NodeLinkComponent.h"
+#include "entity/Prefab.h"
+#include "entity/TagComponent.h"
+#include "skeleton/SkeletonAnimation.h"
+
+using namespace ww;
+using engine::RefPtr;
+using engine::Variant;
+using engine::VariantList;
+using engine::VariantMap;
+
+namespace {
+
+// Set up before its sibling in the prefab's (alphabetical) order, it looks for that sibling.
+class SiblingSeeker : public BaseComponent {
+public:
+    static constexpr const char* COMPONENT_NAME = "Aim";
+    static SiblingSeeker* create() {
+        auto* component = engine::makeAutoreleased<SiblingSeeker>();
+        component->setName(COMPONENT_NAME);
+        return component;
+    }
+    void setupWithDictionary(const VariantMap&) override {
+        foundSibling = getComponent<entitytest::HealthStandIn>() != nullptr;
+    }
+    bool foundSibling = false;
+};
+
+class ComponentsLoaderTest : public entitytest::LoaderTest {
+protected:
+    RefPtr<engine::Node> instantiate(const VariantMap& dictionary) {
+        RefPtr<Prefab> prefab = Prefab::create(dictionary);
+        return prefab ? prefab->instantiate() : nullptr;
+    }
+    static VariantMap skeletonRenderer(float scale) {
+        return {{"Type", "Skeleton"}, {"Path", "CriticalDamage"}, {"Scale", scale}};
+    }
+};
+
+}  // namespace
+
+TEST_F(ComponentsLoaderTest, SetupFindsSiblingsAttachedAfterIt) {
+    registerStandIn("Aim", [] { return SiblingSeeker::create(); });
+    RefPtr<engine::Node> unit = instantiate({{"Renderer", entitytest::nodeRenderer()},
+                                             {"Aim", VariantMap{}},
+                                             {"Health", VariantMap{{"MaxHealth", 40}}}});
+    ASSERT_TRUE(unit);
+    EXPECT_TRUE(findComponent<SiblingSeeker>(unit)->foundSibling);
+    EXPECT_FLOAT_EQ(findComponent<entitytest::HealthStandIn>(unit)->maxHealth(), 40);
+    EXPECT_TRUE(findComponent<NodeLinkComponent>(unit));
+    EXPECT_EQ(unit->getParent(), nullptr);
+}
+
+TEST_F(ComponentsLoaderTest, EffectsEntryConfiguresTheOneEffectsComponent) {
+    registerStandIn("Effects", [] { return entitytest::EffectsStandIn::create(); });
+    RefPtr<engine::Node> plain = instantiate({{"Renderer", entitytest::nodeRenderer()}});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(findComponent<entitytest::EffectsStandIn>(plain)->setups, 0);  // every entity has one
+
+    const VariantMap effects{{"Resistances", VariantMap{{"Fire", 0.5}}}};
+    RefPtr<engine::Node> unit = instantiate({{"Renderer", entitytest::nodeRenderer()}, {"Effects", effects}});
+    ASSERT_TRUE(unit);
+    int effectsComponents = 0;
+    for (engine::Component* component : unit->getComponents())
+        effectsComponents += component->getName() == "Effects";
+    EXPECT_EQ(effectsComponents, 1);
+    auto* standIn = findComponent<entitytest::EffectsStandIn>(unit);
+    EXPECT_EQ(standIn->setups, 1);
+    EXPECT_EQ(standIn->lastSetup, effects);
+}
+
+TEST_F(ComponentsLoaderTest, SkeletonDataIsSharedPerPathAndScale) {
+    RefPtr<engine::Node> half = instantiate({{"Renderer", skeletonRenderer(0.5f)}});
+    RefPtr<engine::Node> threeQuarters = instantiate({{"Renderer", skeletonRenderer(0.75f)}});
+    RefPtr<engine::Node> halfAgain = instantiate({{"Renderer", skeletonRenderer(0.5f)}});
+    ASSERT_TRUE(half && threeQuarters && halfAgain);
+
+    EXPECT_EQ(loader().getCachedSkeletonsCount(), 2u);
+    engine::SkeletonData* halfData = loader().getCachedSkeletonData("CriticalDamage50");
+    ASSERT_TRUE(halfData);
+    EXPECT_TRUE(loader().getCachedSkeletonData("CriticalDamage75"));
+    auto dataOf = [](engine::Node* node) {
+        return &dynamic_cast<engine::SkeletonAnimation*>(node)->getSkeletonData();
+    };
+    EXPECT_EQ(dataOf(half), halfData);
+    EXPECT_EQ(dataOf(halfAgain), halfData);
+    EXPECT_NE(dataOf(threeQuarters), halfData);
+    EXPECT_FLOAT_EQ(halfData->getScale(), 0.5f * 0.25f);
+
+    loader().clearCache();
+    EXPECT_EQ(loader().getCachedSkeletonsCount(), 0u);
+    EXPECT_EQ(dataOf(half), halfData);  // live entities keep their data
+}
+
+TEST_F(ComponentsLoaderTest, SkeletonCacheKeys) {
+    EXPECT_EQ(ComponentsLoader::skeletonCacheKey("Goblin", 0.5f), "Goblin50");
+    EXPECT_EQ(ComponentsLoader::skeletonCacheKey("Goblin", 1), "Goblin100");
+    EXPECT_EQ(ComponentsLoader::skeletonCacheKey("Goblin", 0), "Goblin0");
+}
+
+TEST_F(ComponentsLoaderTest, RendererLookAndNodeScale) {
+    VariantMap renderer = skeletonRenderer(1);
+    renderer.insert({{"NodeScale", 0.8f},
+                     {"Anchor", "0.5,0"},
+                     {"ZOrder", 3},
+                     {"Opacity", 256 + 128},
+                     {"Color", "10,20,30"}});
+    RefPtr<engine::Node> unit = instantiate({{"Renderer", renderer}});
+    ASSERT_TRUE(unit);
+    EXPECT_FLOAT_EQ(unit->getScale(), 0.8f);
+    EXPECT_EQ(unit->getAnchorPoint(), engine::Vec2(0.5f, 0));
+    EXPECT_EQ(unit->getLocalZOrder(), 3);
+    EXPECT_EQ(unit->getOpacity(), 128);
+    EXPECT_EQ(unit->getColor(), (engine::Color3B{10, 20, 30}));
+}
+
+TEST_F(ComponentsLoaderTest, ActionsEntryIsReportedAndSkippedWithoutALoader) {
+    VariantMap renderer = entitytest::nodeRenderer();
+    renderer["Actions"] = VariantList{VariantMap{{"Type", "FadeIn"}}};
+    engine::ScopedLogCapture log;
+    RefPtr<engine::Node> unit = instantiate({{"Renderer", renderer}});
+    ASSERT_TRUE(unit);
+    EXPECT_TRUE(log.contains("Actions"));
+    EXPECT_EQ(log.assertionCount(), 0u);
+    EXPECT_EQ(unit->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ComponentsLoaderTest, DataErrorsBuildNoEntity) {
+    const VariantMap cases[] = {
+        {{"Health", VariantMap{}}},                                          // no renderer
+        {{"Renderer", VariantMap{{"Type", "Hologram"}}}},                    // unknown type
+        {{"Renderer", VariantMap{}}},                                        // no type
+        {{"Renderer", VariantMap{{"Type", "Sprite"}}}},                      // sprite without a frame
+        {{"Renderer", VariantMap{{"Type", "Skeleton"}, {"Path", "Nope"}}}},  // missing skeleton
+        {{"Renderer", entitytest::nodeRenderer()}, {"Unregistered", VariantMap{}}},
+    };
+    for (const VariantMap& prefab : cases) {
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(instantiate(prefab), nullptr) << Variant(prefab).description();
+        EXPECT_GE(log.assertionCount(), 1u) << Variant(prefab).description();
+    }
+    EXPECT_EQ(loader().getCachedSkeletonsCount(), 0u);
+}
+
+TEST_F(ComponentsLoaderTest, AttachComponentReturnsTheRefusedDuplicate) {
+    RefPtr<engine::Node> node = engine::Node::create();
+    BaseComponent* first = loader().attachComponent(node, "Health", {{"MaxHealth", 10}});
+    BaseComponent* second = loader().attachComponent(node, "Health");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(node->getComponent("Health"), first);
+
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(loader().attachComponent(node, "NoSuchThing"), nullptr);
+    EXPECT_EQ(log.assertionCount(), 1u);
+}
+
+TEST_F(ComponentsLoaderTest, OverrideAttributesSetsOrAttaches) {
+    RefPtr<engine::Node> unit =
+        instantiate({{"Renderer", entitytest::nodeRenderer()}, {"Health", VariantMap{}}});
+    ASSERT_TRUE(unit);
+    const VariantMap overrides{{"Health", VariantMap{{"MaxHealth", "300"}}},
+                               {"Info", VariantMap{{"Name", "Troll"}}}};
+
+    loader().overrideAttributes(unit, overrides, false);
+    EXPECT_FLOAT_EQ(findComponent<entitytest::HealthStandIn>(unit)->maxHealth(), 300);
+    EXPECT_FALSE(findComponent<InfoComponent>(unit));
+
+    loader().overrideAttributes(unit, overrides, true);
+    ASSERT_TRUE(findComponent<InfoComponent>(unit));
+    EXPECT_EQ(findComponent<InfoComponent>(unit)->getValue("Name").asString(), "Troll");
+}
+
+TEST_F(ComponentsLoaderTest, FrameworkComponentsAreRegistered) {
+    for (const char* name : {"Tag", "Info"}) EXPECT_TRUE(loader().hasComponentLoader(name)) << name;
+    RefPtr<engine::Node> unit = instantiate({{"Renderer", entitytest::nodeRenderer()},
+                                             {"Tag", VariantMap{{"Tag", "Boss"}}},
+                                             {"Info", VariantMap{{"Score", 5}}}});
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(findComponent<TagComponent>(unit)->getTag(), "Boss");
+    EXPECT_EQ(findComponent<InfoComponent>(unit)->getValue("Score").asInt(), 5);
+}
