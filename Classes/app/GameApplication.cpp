@@ -1,0 +1,247 @@
+#include "app/GameApplication.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "app/AudioHandler.h"
+#include "app/Collections.h"
+#include "app/EventDispatcherHelper.h"
+#include "app/GameEvents.h"
+#include "app/GameListenersHolder.h"
+#include "app/PlaceholderFirstScene.h"
+#include "app/PreloadingScene.h"
+#include "app/Random.h"
+#include "app/ResourceSet.h"
+#include "base/Log.h"
+#include "bridges/AdvertisingService.h"
+#include "bridges/AnalyticsService.h"
+#include "bridges/BridgeSettings.h"
+#include "entity/ComponentsLoader.h"
+#include "media/TextureCache.h"
+#include "platform/Configuration.h"
+#include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
+#include "progression/HeroMerge.h"
+#include "progression/Profile.h"
+#include "render/ShaderRegistry.h"
+#include "scene/Director.h"
+
+namespace ww {
+
+namespace {
+
+using engine::PixelFormat;
+
+void logStep(int step, const char* what) {
+    ENGINE_LOG("Launch step %d: %s", step, what);
+}
+
+double nowInWholeSeconds() {
+    return static_cast<double>(std::time(nullptr));
+}
+
+}  // namespace
+
+bool GameApplication::applicationDidFinishLaunching() {
+    logStep(1, "seed the random generator");
+    seedRandomGenerator();
+
+    logStep(2, "load the engine configuration");
+    engine::Configuration::getInstance().loadConfigFile(CONFIG_FILE);
+
+    engine::Director& director = engine::Director::getInstance();
+    const engine::Size frame = director.getFrameSize();
+    logStep(3, "drawing surface");
+    ENGINE_LOG("%s: drawing surface %.0f x %.0f", WINDOW_TITLE, frame.width, frame.height);
+    logStep(4, "design resolution 1024 x 768, fixed height");
+    const engine::Size visible = director.getVisibleSize();
+    ENGINE_LOG("Visible design area %.0f x %.0f", visible.width, visible.height);
+
+    logStep(5, "resources");
+    setupResources();
+
+    logStep(6, "layout classes");
+    registerLayoutLoaders();
+
+    logStep(7, "textures with special pixel formats");
+    preloadSpecialFormatTextures();
+
+    logStep(8, "physics shapes");
+    // TODO(launch): load "GamePhysics.plist" into the shape cache once it lands.
+
+    logStep(9, "component types");
+    ComponentsLoader::getInstance().registerAllComponents();
+
+    logStep(10, "launch loading screen");
+    PreloadingScene* loadingScreen = createLaunchLoadingScreen();
+
+    logStep(11, "loading callback");
+    loadingScreen->setCallback([] {
+        showFirstScreen();
+        mergeHeroes();
+    });
+
+    logStep(12, "audio volumes");
+    AudioHandler::getInstance()->setBackgroundMusicVolume(MUSIC_VOLUME);
+    AudioHandler::getInstance()->setEffectsVolume(EFFECTS_VOLUME);
+
+    logStep(13, "grayscale shader");
+    registerGrayscaleShader();
+
+    logStep(14, "first running scene");
+    director.runWithScene(loadingScreen->wrapToScene());
+
+    logStep(15, "first launch time");
+    recordFirstLaunchTime(nowInWholeSeconds());
+
+    logStep(16, "advertising");
+    logStep(17, "analytics");
+    setupPlatformServices();
+
+    logStep(18, "game-wide listeners");
+    GameListenersHolder::getInstance().setupDefaultListeners();
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
+    events.dispatchEvent(GameEvents::COME_TO_BACKGROUND);
+    engine::Director::getInstance().stopAnimation();
+    events.dispatchEvent(GameEvents::DID_ENTER_BACKGROUND);
+    stopSession();
+    Profile::getInstance()->saveAchievements();
+    AudioHandler::getInstance()->pauseBackgroundMusic();
+    AudioHandler::getInstance()->stopAllEffects();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
+    events.dispatchEvent(GameEvents::COME_TO_FOREGROUND);
+    engine::Director::getInstance().startAnimation();
+    events.dispatchEvent(GameEvents::WILL_ENTER_FOREGROUND);
+    startSession();
+    AudioHandler::getInstance()->resumeBackgroundMusic();
+    AudioHandler::getInstance()->resumeAllEffects();
+}
+
+void GameApplication::seedRandomGenerator() {
+    const std::string seedText = engine::ShellBridge::getInstance().getMetaDataValue(RANDOM_SEED_KEY);
+    char* end = nullptr;
+    const long seed = std::strtol(seedText.c_str(), &end, 10);
+    if (!seedText.empty() && end && *end == '\0') {
+        ENGINE_LOG("Random seed %ld (from the shell)", seed);
+        seedRandom(seed);
+    } else {
+        seedRandom(static_cast<long>(std::time(nullptr)));
+    }
+}
+
+std::vector<std::string> GameApplication::getResourceSearchPaths() {
+    std::vector<std::string> paths{engine::FileUtils::getInstance().getWritablePath(), "GameResources",
+                                   "GameResources-Android", "LayoutResources-Android"};
+#ifdef WW_GENERATED_RESOURCES_DIR
+    // The build writes the directory index here rather than into the content folder.
+    paths.push_back(WW_GENERATED_RESOURCES_DIR);
+#endif
+    return paths;
+}
+
+void GameApplication::setupResources() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setSearchPaths(getResourceSearchPaths());
+    std::string word = engine::ShellBridge::getInstance().getMetaDataValue(SCREEN_SIZE_KEY);
+    if (word.empty()) word = "0";
+    const ResourceSet set = ResourceSet::forScreenSizeWord(word);
+    files.setSearchResolutionsOrder({set.folder});
+    engine::Director::getInstance().setContentScaleFactor(set.getContentScaleFactor());
+    ENGINE_LOG("Screen size \"%s\": %s, content scale %.2f", word.c_str(), set.folder.c_str(),
+               set.getContentScaleFactor());
+}
+
+void GameApplication::registerLayoutLoaders() {
+    // The launch table, in order; each class joins as it lands:
+    //   "ClippingNode" ClippingMaskNode, "MoneyNode" MoneyNode, "ProfileMoneyNode" ProfileMoneyNode,
+    //   "MenuButton" MenuButton, "DescriptionPad" DescriptionPad, "AnimatedObject" AnimatedObject,
+    //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
+    //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
+    //   "BMLabel" BMLabel, "SkillButton" SkillButton.
+}
+
+void GameApplication::registerGrayscaleShader() {
+    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::kGrayscale,
+                                                          engine::ShaderRegistry::grayscaleSource());
+}
+
+void GameApplication::preloadSpecialFormatTextures() {
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.addImage("LayoutImages/Support/energy_glass.png", PixelFormat::A8);
+    cache.addImage("Fonts/TItlesFont.png", PixelFormat::AI88);
+    cache.setDefaultAlphaPixelFormat(PixelFormat::RGBA8888);
+}
+
+PreloadingScene* GameApplication::createLaunchLoadingScreen() {
+    PreloadingScene* screen = PreloadingScene::createFromLayout(true);
+    for (const char* folder : {"LayoutImages/Main Menu", "LayoutImages/Shadows",
+                               "LayoutImages/Pads Background", "LayoutImages/Support"})
+        screen->preloadFilesFromFolder(folder);
+    screen->preloadResources({"LayoutImages/Map.plist", "LayoutImages/Battle Prepare.plist",
+                              "LayoutImages/MapParts.plist", "LayoutImages/Scenes Background/background.jpg",
+                              "Images/Skills.plist", "Images/InventoryItems.plist",
+                              "Images/InventoryItems2.plist", "Images/InventoryItems3.plist",
+                              "Images/Potions.plist"});
+    ENGINE_LOG("Launch loading screen queued %zu images and %zu frame files",
+               screen->getQueue().getImageCount(), screen->getQueue().getFrameFileCount());
+    return screen;
+}
+
+void GameApplication::showFirstScreen() {
+    // TODO(launch): the main menu replaces this placeholder once it lands.
+    ENGINE_LOG("Launch loading done: switching to the first screen");
+    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene());
+}
+
+void GameApplication::mergeHeroes() {
+    ww::mergeHeroes(*Profile::getInstance());
+}
+
+bool GameApplication::recordFirstLaunchTime(double nowSeconds) {
+    engine::UserDefault& settings = engine::UserDefault::getInstance();
+    if (settings.getDoubleForKey(FIRST_LAUNCH_TIME_KEY, 0) >= 1) return false;
+    settings.setDoubleForKey(FIRST_LAUNCH_TIME_KEY, static_cast<double>(static_cast<long long>(nowSeconds)));
+    settings.flush();
+    return true;
+}
+
+void GameApplication::startSession() {
+    AnalyticsService::getInstance().startSession();
+}
+
+void GameApplication::stopSession() {
+    AnalyticsService::getInstance().stopSession();
+}
+
+void GameApplication::setupPlatformServices() {
+    AdvertisingService& adverts = AdvertisingService::getInstance();
+    adverts.registerInterstitialNetwork(BridgeSettings::FIRST_INTERSTITIAL_NETWORK,
+                                        BridgeSettings::FIRST_INTERSTITIAL_WEIGHT);
+    adverts.registerInterstitialNetwork(BridgeSettings::SECOND_INTERSTITIAL_NETWORK,
+                                        BridgeSettings::SECOND_INTERSTITIAL_WEIGHT);
+    AnalyticsService& analytics = AnalyticsService::getInstance();
+    analytics.setTrackingId(BridgeSettings::ANALYTICS_TRACKING_ID);
+    analytics.setDispatchIntervalSeconds(BridgeSettings::ANALYTICS_DISPATCH_INTERVAL_SECONDS);
+    analytics.setLoggingEnabled(false);
+    startSession();
+}
+
+}  // namespace ww
+
+// The shell's way in: it builds whatever this returns and drives it.
+namespace shell {
+struct Options;
+std::unique_ptr<engine::ApplicationDelegate> createGameApplication(const Options&);
+
+std::unique_ptr<engine::ApplicationDelegate> createGameApplication(const Options&) {
+    return std::make_unique<ww::GameApplication>();
+}
+}  // namespace shell

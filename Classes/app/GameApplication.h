@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+
+namespace ww {
+
+class PreloadingScene;
+
+// The game's side of the application life: the launch sequence up to the launch loading screen,
+// and what happens when the application goes to the background and comes back.
+class GameApplication : public engine::ApplicationDelegate {
+public:
+    static constexpr const char* WINDOW_TITLE = "Wallwarden";
+    static constexpr const char* CONFIG_FILE = "config.plist";
+    static constexpr const char* SCREEN_SIZE_KEY = "resources_screen_size";
+    // Asked of the shell for a reproducible run; "" (the usual answer) seeds with the clock.
+    static constexpr const char* RANDOM_SEED_KEY = "random_seed";
+    static constexpr const char* FIRST_LAUNCH_TIME_KEY = "FirstLaunchTime";
+    static constexpr float MUSIC_VOLUME = 0.45f;
+    static constexpr float EFFECTS_VOLUME = 1.0f;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Search paths, resolution folder and content scale for the shell's screen-size word.
+    static void setupResources();
+    static std::vector<std::string> getResourceSearchPaths();
+    static void registerLayoutLoaders();
+    static void registerGrayscaleShader();
+    static void startSession();
+    static void stopSession();
+    // Stores the time of the very first launch; later launches keep it. True when it was written.
+    static bool recordFirstLaunchTime(double nowSeconds);
+    // The launch loading screen with the launch queue.
+    static PreloadingScene* createLaunchLoadingScreen();
+    // What follows the launch loading screen.
+    static void showFirstScreen();
+    static void mergeHeroes();
+
+private:
+    static void seedRandomGenerator();
+    static void preloadSpecialFormatTextures();
+    static void setupPlatformServices();
+};
+
+}  // namespace ww

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/platform/TempDir.h"
+#include "app/AudioHandler.h"
+#include "app/EventDispatcherHelper.h"
+#include "app/GameApplication.h"
+#include "app/GameEvents.h"
+#include "audio/AudioEngine.h"
+#include "bridges/AnalyticsService.h"
+#include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
+#include "progression/Profile.h"
+#include "scene/Director.h"
+
+using namespace ww;
+
+namespace {
+
+// Saved state in a temporary writable directory.
+class WritableDirTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance().setWritablePath(dir.path());
+        engine::UserDefault::getInstance().reload();
+        Profile::resetForTests();
+    }
+    void TearDown() override {
+        Profile::resetForTests();
+        engine::FileUtils::getInstance().setWritablePath("");
+        engine::UserDefault::getInstance().reload();
+    }
+    engine::testing::TempDir dir;
+};
+
+using FirstLaunchTime = WritableDirTest;
+
+TEST_F(FirstLaunchTime, WrittenOnTheFirstLaunchOnly) {
+    EXPECT_TRUE(GameApplication::recordFirstLaunchTime(1700000000.8));
+    EXPECT_FALSE(GameApplication::recordFirstLaunchTime(1800000000));
+    engine::UserDefault::getInstance().reload();  // it was flushed
+    EXPECT_DOUBLE_EQ(
+        engine::UserDefault::getInstance().getDoubleForKey(GameApplication::FIRST_LAUNCH_TIME_KEY),
+        1700000000);
+}
+
+// Writes every lifecycle step it sees into one list.
+class LifecycleRecorder : public AnalyticsService {
+public:
+    explicit LifecycleRecorder(std::vector<std::string>& steps) : steps_(steps) {}
+    void setTrackingId(const std::string&) override {}
+    void setDispatchIntervalSeconds(int) override {}
+    void setLoggingEnabled(bool) override {}
+    void startSession() override { steps_.push_back("start session"); }
+    void stopSession() override { steps_.push_back("stop session"); }
+    void sendEvent(const std::string&, const std::string&, const std::string&, long) override {}
+    void sendScreenView(const std::string&) override {}
+
+private:
+    std::vector<std::string>& steps_;
+};
+
+class LifecycleTest : public WritableDirTest {
+protected:
+    void SetUp() override {
+        WritableDirTest::SetUp();
+        AnalyticsService::setInstance(&analytics);
+        auto backend = std::make_unique<engine::NullAudioBackend>();
+        audio = backend.get();
+        engine::AudioEngine::set(std::move(backend));
+        AudioHandler::getInstance();  // its creation applies the volumes
+        audio->clearCalls();
+        for (const char* event : {GameEvents::COME_TO_BACKGROUND, GameEvents::DID_ENTER_BACKGROUND,
+                                  GameEvents::COME_TO_FOREGROUND, GameEvents::WILL_ENTER_FOREGROUND})
+            EventDispatcherHelper::getInstance().addEventListener(
+                event,
+                [this, event](engine::EventCustom&) {
+                    const bool animating = engine::Director::getInstance().isAnimating();
+                    steps.push_back(std::string(event) + (animating ? " (running)" : " (stopped)"));
+                },
+                this);
+    }
+    void TearDown() override {
+        EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+        AnalyticsService::setInstance(nullptr);
+        engine::AudioEngine::set(nullptr);
+        engine::Director::getInstance().startAnimation();
+        WritableDirTest::TearDown();
+    }
+
+    std::vector<std::string> steps;
+    LifecycleRecorder analytics{steps};
+    engine::NullAudioBackend* audio = nullptr;
+    GameApplication application;
+};
+
+TEST_F(LifecycleTest, BackgroundThenForegroundInOrder) {
+    application.applicationDidEnterBackground();
+    EXPECT_FALSE(engine::Director::getInstance().isAnimating());
+    EXPECT_EQ(audio->getCalls(), (std::vector<std::string>{"pauseBackgroundMusic", "stopAllEffects"}));
+    audio->clearCalls();
+
+    application.applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance().isAnimating());
+    EXPECT_EQ(audio->getCalls(), (std::vector<std::string>{"resumeBackgroundMusic", "resumeAllEffects"}));
+
+    EXPECT_EQ(steps, (std::vector<std::string>{"event_come_to_background (running)",
+                                               "DID_ENTER_BACKGROUND_EVENT (stopped)", "stop session",
+                                               "event_come_to_foreground (stopped)",
+                                               "WILL_ENTER_FOREGROUND_EVENT (running)", "start session"}));
+}
+
+}  // namespace
