@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Variant.h"
+#include "progression/InventoryItem.h"
+
+namespace ww {
+
+// The items the player holds, in order. Every change posts "InventoryChanged" (payload: the
+// inventory), on which the profile saves the list of item files.
+class Inventory : public engine::Ref {
+public:
+    static constexpr const char* INVENTORY_CHANGED_EVENT = "InventoryChanged";
+    static constexpr const char* GOT_ITEM_EVENT = "GotItem";
+
+    static Inventory* create() { return engine::makeAutoreleased<Inventory>(); }
+    bool init() { return true; }
+
+    const std::vector<engine::RefPtr<InventoryItem>>& getItems() const { return items_; }
+
+    void addItems(const std::vector<InventoryItem*>& items);
+    // Item file paths (strings) or inline item dictionaries; other elements are skipped.
+    void addItems(const engine::VariantList& items);
+    // Also posts "GotItem" with the item.
+    void addItem(InventoryItem* item);
+    // Removes that very object; posts "InventoryChanged" whether or not it was held.
+    void removeItem(InventoryItem* item);
+
+    int getSameItemsCount(const InventoryItem* item) const;
+    InventoryItem* getFirstItem(const std::string& name) const;
+
+    // The saved form: { "Items": [file path of each item, in order] }.
+    engine::VariantMap toSavedDictionary() const;
+
+private:
+    void postChanged();
+
+    std::vector<engine::RefPtr<InventoryItem>> items_;
+};
+
+}  // namespace ww
