@@ -7,6 +7,10 @@
 #include "entity/NodeLinkComponent.h"
 #include "entity/Prefab.h"
 #include "entity/TagComponent.h"
+#include "media/SpriteFrame.h"
+#include "media/SpriteFrameCache.h"
+#include "media/Texture2D.h"
+#include "scene/Director.h"
 #include "skeleton/SkeletonAnimation.h"
 
 using namespace ww;
@@ -185,4 +189,56 @@ TEST_F(ComponentsLoaderTest, FrameworkComponentsAreRegistered) {
     ASSERT_TRUE(unit);
     EXPECT_EQ(findComponent<TagComponent>(unit)->getTag(), "Boss");
     EXPECT_EQ(findComponent<InfoComponent>(unit)->getValue("Score").asInt(), 5);
+}
+
+namespace {
+
+// Frames "Spark0".."Spark1" of a tiny texture in the sprite-frame cache.
+class SpriteRendererTest : public ComponentsLoaderTest {
+protected:
+    void SetUp() override {
+        ComponentsLoaderTest::SetUp();
+        engine::Director::getInstance().reset();
+        engine::Texture2D* texture =
+            engine::Texture2D::createWithRGBA(std::vector<uint8_t>(8 * 4 * 4, 255), 8, 4);
+        for (int i = 0; i < 2; ++i)
+            frames().addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(i * 4.f, 0, 4, 4)),
+                                    "Spark" + std::to_string(i));
+    }
+    void TearDown() override {
+        for (const char* name : {"Spark0", "Spark1"}) frames().removeSpriteFrameByName(name);
+        engine::Director::getInstance().reset();
+        ComponentsLoaderTest::TearDown();
+    }
+    static engine::SpriteFrameCache& frames() { return engine::SpriteFrameCache::getInstance(); }
+};
+
+}  // namespace
+
+TEST_F(SpriteRendererTest, AnimationRunsItsCountThenRemovesTheNode) {
+    RefPtr<engine::Node> parent = engine::Node::create();
+    RefPtr<engine::Node> spark = instantiate({{"Renderer", VariantMap{{"Type", "Sprite"},
+                                                                      {"Frame", "Spark0"},
+                                                                      {"Scale", 2},
+                                                                      {"Animation", "Spark"},
+                                                                      {"AnimationDuration", 0.2f},
+                                                                      {"AnimationRepeatCount", 2},
+                                                                      {"AutoRemove", true}}}});
+    ASSERT_TRUE(spark);
+    EXPECT_FLOAT_EQ(spark->getScale(), 2);
+    EXPECT_EQ(spark->getNumberOfRunningActions(), 1u);
+    auto scene = engine::Scene::create();
+    engine::Director::getInstance().runWithScene(scene);
+    scene->addChild(spark);
+
+    for (int i = 0; i < 3; ++i) engine::Director::getInstance().mainLoop(0.1f);
+    EXPECT_EQ(spark->getParent(), scene);  // two runs of 0.2 s
+    for (int i = 0; i < 3; ++i) engine::Director::getInstance().mainLoop(0.1f);
+    EXPECT_EQ(spark->getParent(), nullptr);
+}
+
+TEST_F(SpriteRendererTest, UnknownFrameBuildsNoEntity) {
+    engine::ScopedLogCapture log;
+    EXPECT_EQ(instantiate({{"Renderer", VariantMap{{"Type", "Sprite"}, {"Frame", "Nope"}}}}), nullptr);
+    EXPECT_GE(log.assertionCount(), 1u);
 }
