@@ -424,7 +424,7 @@ private:
         const float lineWidth = numberOf(dict, "LineWidth", doc).value_or(0);
         if (!label->getConfiguration()) {
             // A custom label class arrives without its font.
-            if (!font || !fontExists(*font, doc) || !label->init(*font, text, alignment, lineWidth)) return;
+            if (font && fontExists(*font, doc)) label->init(*font, text, alignment, lineWidth);
             return;
         }
         label->setAlignment(alignment);
