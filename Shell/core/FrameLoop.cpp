@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "app/Random.h"
 #include "base/Log.h"
@@ -121,6 +122,13 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
         script.play(static_cast<long>(framesRun_ + 1), gameTime, events);
         if (quit_) break;
 
+        if (!director.isAnimating() && platform_.isRealTime()) {
+            // In the background: nothing is drawn; keep the last frame on screen and the CPU idle.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            previous = secondsNow();
+            ++framesRun_;
+            continue;
+        }
         const double start = secondsNow();
         const double dt = fixedStep ? fixedDt : std::clamp(start - previous, 0.0, kLongestFrameSeconds);
         previous = start;

@@ -80,6 +80,15 @@ bool SdlPlatform::open(const Options& options) {
         return false;
     }
     sdlStarted_ = true;
+    // Without a display SDL falls back to drawing off screen: a window nobody sees. Only take that
+    // when asked for by name (SDL_VIDEODRIVER=offscreen).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(requested && std::strcmp(requested, driver) == 0)) {
+        error_ = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return false;
+    }
     fullscreen_ = options.fullscreen;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
