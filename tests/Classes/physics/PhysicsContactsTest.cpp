@@ -195,6 +195,23 @@ TEST_F(PhysicsContacts, EntitiesDestroyedDuringDispatch) {
     EXPECT_LE(heardByBystander.heard.size(), 1u);
 }
 
+TEST_F(PhysicsContacts, ComponentRemovedDuringDispatchOutlivesItsReports) {
+    PhysicsComponent* remover = addBody({100, 100}, {1, kLine0});
+    PhysicsComponent* removed = addBody({110, 100}, {2, kLine0});
+    PhysicsComponent* third = addBody({120, 100}, {1, kLine0});
+    // Taking the component off its node drops its last reference while reports about it wait.
+    listenerOf(remover).onEnter = [](PhysicsComponent*, PhysicsComponent* other) {
+        if (other->getOwner()) other->getOwner()->removeComponent(other);
+    };
+    RecordingListener& heardByRemover = listenerOf(remover);
+    engine::AutoreleasePool::getInstance().drain();
+    step(3);
+    EXPECT_EQ(heardByRemover.heard,
+              (std::vector<Heard>{{true, remover, removed}, {false, remover, removed}}));
+    EXPECT_EQ(physics.getWorld().GetBodyCount(), 2);
+    (void)third;
+}
+
 TEST_F(PhysicsContacts, ComponentMovedToAnotherParentKeepsWorking) {
     PhysicsComponent* a = addBody({100, 100}, {1, kLine0});
     PhysicsComponent* b = addBody({110, 100}, {2, kLine0});
