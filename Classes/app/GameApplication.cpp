@@ -19,6 +19,7 @@
 #include "bridges/BridgeSettings.h"
 #include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
+#include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
@@ -48,6 +49,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     seedRandomGenerator();
 
     logStep(2, "load the engine configuration");
+    // The configuration sits in the content root, so the search paths are needed already; step 5
+    // completes them with the resolution folder.
+    engine::FileUtils::getInstance().setSearchPaths(getResourceSearchPaths());
     engine::Configuration::getInstance().loadConfigFile(CONFIG_FILE);
 
     engine::Director& director = engine::Director::getInstance();
@@ -68,7 +72,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     preloadSpecialFormatTextures();
 
     logStep(8, "physics shapes");
-    // TODO(launch): load "GamePhysics.plist" into the shape cache once it lands.
+    GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
     ComponentsLoader::getInstance().registerAllComponents();
@@ -182,6 +186,8 @@ void GameApplication::preloadSpecialFormatTextures() {
 
 PreloadingScene* GameApplication::createLaunchLoadingScreen() {
     PreloadingScene* screen = PreloadingScene::createFromLayout(true);
+    // Without its layout the launch still goes on, behind a bare progress bar.
+    if (!screen) screen = PreloadingScene::create();
     for (const char* folder : {"LayoutImages/Main Menu", "LayoutImages/Shadows",
                                "LayoutImages/Pads Background", "LayoutImages/Support"})
         screen->preloadFilesFromFolder(folder);

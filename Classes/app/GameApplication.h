@@ -15,6 +15,7 @@ class GameApplication : public engine::ApplicationDelegate {
 public:
     static constexpr const char* WINDOW_TITLE = "Wallwarden";
     static constexpr const char* CONFIG_FILE = "config.plist";
+    static constexpr const char* PHYSICS_SHAPES_FILE = "GamePhysics.plist";
     static constexpr const char* SCREEN_SIZE_KEY = "resources_screen_size";
     // Asked of the shell for a reproducible run; "" (the usual answer) seeds with the clock.
     static constexpr const char* RANDOM_SEED_KEY = "random_seed";

@@ -8,6 +8,7 @@
 #include "app/Random.h"
 #include "app/Resources.h"
 #include "base/Log.h"
+#include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
 #include "media/Label.h"
 #include "media/ProgressTimer.h"
@@ -36,18 +37,23 @@ PreloadingScene* PreloadingScene::create() {
 }
 
 PreloadingScene* PreloadingScene::createFromLayout(bool launch) {
-    engine::NodeClassLibrary::getShared().registerClass<PreloadingScene>(LAYOUT_CLASS_NAME);
     const engine::Size frame = engine::Director::getInstance().getFrameSize();
-    const std::string layout = getLayoutName(launch, frame.height > 0 ? frame.width / frame.height : 0);
-    ENGINE_LOG("Loading screen layout %s", layout.c_str());
-    // TODO(launch): read the layout once the layout reader lands.
-    return create();
+    return readLayout(getLayoutName(launch, frame.height > 0 ? frame.width / frame.height : 0));
 }
 
 PreloadingScene* PreloadingScene::createAsDialog() {
-    engine::NodeClassLibrary::getShared().registerClass<PreloadingScene>(LAYOUT_CLASS_NAME);
-    PreloadingScene* screen = create();
+    PreloadingScene* screen = readLayout(DIALOG_LAYOUT);
     if (screen) screen->setStartWhenAppeared(true);
+    return screen;
+}
+
+PreloadingScene* PreloadingScene::readLayout(const std::string& layoutName) {
+    engine::NodeClassLibrary::getShared().registerClass<PreloadingScene>(LAYOUT_CLASS_NAME);
+    engine::LayoutReader reader;
+    engine::Node* root = reader.read(layoutName);
+    auto* screen = dynamic_cast<PreloadingScene*>(root);
+    if (!WW_CHECK(screen, "layout %s is not a %s", layoutName.c_str(), LAYOUT_CLASS_NAME)) return nullptr;
+    ENGINE_LOG("Loading screen from layout %s", layoutName.c_str());
     return screen;
 }
 

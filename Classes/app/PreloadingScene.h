@@ -91,12 +91,14 @@ public:
     bool isReady() const { return ready_; }
     const std::string& getCurrentFile() const { return currentFile_; }
     engine::Node* getLoadingCharacter() const { return character_; }
+    engine::ProgressTimer* getProgressBar() const { return progressBar_; }
 
     void onEnter() override;
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     void onLayoutNodeLoaded(engine::Node* node) override;
 
 private:
+    static PreloadingScene* readLayout(const std::string& layoutName);
     void startIfPossible();
     void listenToTextureCache();
     void stopListening();

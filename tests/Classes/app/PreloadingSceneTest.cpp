@@ -233,6 +233,38 @@ TEST_F(PreloadingTest, FolderQueueUsesTheIndexAndTheResolutionFolder) {
     EXPECT_EQ(pngOnly.getFrameFileCount(), 0u);
 }
 
+// The shipped layouts of the three forms bind their members.
+class ShippedLoadingLayouts : public engine::testing::MediaTest {
+protected:
+    void SetUp() override {
+        MediaTest::SetUp();
+        engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources"});
+    }
+};
+
+TEST_F(ShippedLoadingLayouts, BindProgressBarBackgroundAndTitle) {
+    struct Form {
+        const char* name;
+        std::function<PreloadingScene*()> create;
+        bool startsWhenAppeared;
+    };
+    const std::vector<Form> forms{{"launch", [] { return PreloadingScene::createFromLayout(true); }, false},
+                                  {"battle", [] { return PreloadingScene::createFromLayout(false); }, false},
+                                  {"dialog", [] { return PreloadingScene::createAsDialog(); }, true}};
+    for (const Form& form : forms) {
+        engine::ScopedLogCapture log;
+        engine::RefPtr<PreloadingScene> screen = form.create();
+        ASSERT_NE(screen, nullptr) << form.name;
+        EXPECT_NE(screen->getProgressBar(), nullptr) << form.name;
+        EXPECT_EQ(log.assertionCount(), 0u) << form.name;
+        // The background picture is not kept in the cache after the loading screen.
+        for (const char* background :
+             {"LayoutImages/Loading/launch_background.jpg", "LayoutImages/Loading/battle_background.jpg",
+              "LayoutImages/Loading/dim.png"})
+            EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(background), nullptr) << form.name;
+    }
+}
+
 TEST(PreloadQueueKinds, ByExtension) {
     using Kind = PreloadQueue::Kind;
     const std::vector<std::pair<const char*, Kind>> cases{
