@@ -17,6 +17,7 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
+#include "core/GameEntry.h"
 #include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
@@ -243,11 +244,6 @@ void GameApplication::setupPlatformServices() {
 }  // namespace ww
 
 // The shell's way in: it builds whatever this returns and drives it.
-namespace shell {
-struct Options;
-std::unique_ptr<engine::ApplicationDelegate> createGameApplication(const Options&);
-
-std::unique_ptr<engine::ApplicationDelegate> createGameApplication(const Options&) {
+std::unique_ptr<engine::ApplicationDelegate> shell::createGameApplication(const shell::Options&) {
     return std::make_unique<ww::GameApplication>();
 }
-}  // namespace shell

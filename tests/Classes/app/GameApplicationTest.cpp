@@ -7,9 +7,12 @@
 #include "Engine/platform/TempDir.h"
 #include "app/AudioHandler.h"
 #include "app/EventDispatcherHelper.h"
+#include "app/FileUtilsExtension.h"
 #include "app/GameApplication.h"
 #include "app/GameEvents.h"
+#include "app/PreloadingScene.h"
 #include "audio/AudioEngine.h"
+#include "base/Log.h"
 #include "bridges/AnalyticsService.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
@@ -111,6 +114,38 @@ TEST_F(LifecycleTest, BackgroundThenForegroundInOrder) {
                                                "DID_ENTER_BACKGROUND_EVENT (stopped)", "stop session",
                                                "event_come_to_foreground (stopped)",
                                                "WILL_ENTER_FOREGROUND_EVENT (running)", "start session"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The launch queue over the shipped content and the index the build generated.
+class LaunchQueueTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance().resetForTests();
+        engine::FileUtils::getInstance().setSearchPaths(
+            {std::string(WW_SOURCE_DIR) + "/GameResources",
+             std::string(WW_BINARY_DIR) + "/generated-resources"});
+        engine::FileUtils::getInstance().setSearchResolutionsOrder({"resources-large"});
+        FileUtilsExtension::getInstance().resetDirectoryIndex();
+    }
+    void TearDown() override {
+        FileUtilsExtension::getInstance().resetDirectoryIndex();
+        engine::FileUtils::getInstance().resetForTests();
+    }
+};
+
+TEST_F(LaunchQueueTest, EveryQueuedFileIsShipped) {
+    engine::ScopedLogCapture log;
+    engine::RefPtr<PreloadingScene> screen = GameApplication::createLaunchLoadingScreen();
+    const PreloadQueue& queue = screen->getQueue();
+    EXPECT_GE(queue.getImageCount(), 4u);  // at least one file from each launch folder
+    EXPECT_EQ(queue.getFrameFileCount(), 8u);
+    for (const auto* set : {&queue.getImages(), &queue.getFrameFiles()})
+        for (const std::string& path : *set) EXPECT_TRUE(engine::FileUtils::isAbsolutePath(path)) << path;
+    EXPECT_EQ(log.assertionCount(), 0u);
 }
 
 }  // namespace
