@@ -10,7 +10,7 @@ namespace ww {
 class PlaceholderFirstScene {
 public:
     static constexpr const char* TITLE_FONT = "Fonts/TItlesFont.fnt";
-    static constexpr const char* TEXT_FONT = "Fonts/MinionBM.fnt";
+    static constexpr const char* TEXT_FONT = "Fonts/MinionBM_White.fnt";
     static constexpr const char* TITLE_TEXT_KEY = "GameTitle";
     static constexpr const char* MESSAGE_TEXT_KEY = "MainMenuComingSoon";
 
