@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Engine/platform/TempDir.h"
+
 #include <filesystem>
 
 #include "app/AudioHandler.h"
@@ -21,12 +23,13 @@ constexpr const char* BOSS = "Audio/Music/default_battle2.mp3";
 // A fresh handler over a recording backend, with the user settings in a scratch folder.
 class AudioHandlerTest : public testing::Test {
 protected:
+    engine::testing::TempDir scratch_;  // one per test process: ctest runs tests in parallel
+
     void SetUp() override {
         auto recorder = std::make_unique<engine::NullAudioBackend>();
         backend = recorder.get();
         engine::AudioEngine::set(std::move(recorder));
-        const std::string data = testing::TempDir() + "ww_services_audio/";
-        std::filesystem::remove_all(data);
+        const std::string data = scratch_.path();
         engine::FileUtils::getInstance().setWritablePath(data);
         engine::UserDefault::getInstance().reload();
         engine::EventDispatcher::getInstance().removeAllEventListeners();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Engine/platform/TempDir.h"
+
 #include <filesystem>
 
 #include "app/EventDispatcherHelper.h"
@@ -20,12 +22,13 @@ namespace {
 //       "OnlyInB"), notes.txt; de: Texts.plist ("Shared" = "aus Texts"); ru: an empty folder.
 class LocalizationTest : public testing::Test {
 protected:
+    engine::testing::TempDir scratch_;  // one per test process: ctest runs tests in parallel
+
     void SetUp() override {
         auto& files = engine::FileUtils::getInstance();
         savedSearchPaths_ = files.getSearchPaths();
         files.setSearchPaths({WW_SOURCE_DIR "/tests/fixtures/app/LocalizationFixture/"});
-        const std::string data = testing::TempDir() + "ww_services_localization/";
-        std::filesystem::remove_all(data);
+        const std::string data = scratch_.path();
         files.setWritablePath(data);
         engine::UserDefault::getInstance().reload();
         ww::FileUtilsExtension::getInstance().resetDirectoryIndex();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,7 +110,8 @@ protected:
         FileUtils::getInstance().resetForTests();
         std::filesystem::remove_all(tempDir);
     }
-    std::filesystem::path tempDir = std::filesystem::temp_directory_path() / "ww_bmfont_test";
+    std::filesystem::path tempDir =
+        std::filesystem::temp_directory_path() / ("ww_bmfont_test-" + std::to_string(::getpid()));
 };
 
 TEST_F(BMFontFileTest, ShippedFontsCoverLatinOneAndCyrillic) {
