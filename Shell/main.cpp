@@ -1,6 +1,7 @@
 // The wallwarden program: builds the platform (a window, or nothing with --headless), installs
 // the backends, then hands control to the game's application and runs the frame loop.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,19 @@
 #endif
 
 namespace {
+
+// The folder that holds "GameResources": the current folder when it has one, else the nearest
+// folder above the program (a build tree inside the repository), so the game runs from anywhere.
+std::string findResourceRoot(const char* program) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory("GameResources", ec)) return fs::current_path(ec).string();
+    fs::path dir = fs::weakly_canonical(fs::path(program), ec).parent_path();
+    for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+        if (fs::is_directory(dir / "GameResources", ec)) return dir.string();
+    }
+    return fs::current_path(ec).string();
+}
 
 std::unique_ptr<engine::ApplicationDelegate> makeApplication(const shell::Options& options) {
     if (options.testScene) return std::make_unique<shell::TestSceneApplication>();
@@ -39,6 +53,7 @@ int main(int argc, char** argv) {
     }
 
     engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setDefaultResourceRootPath(findResourceRoot(argv[0]));
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     engine::Log::setFile(files.getWritablePath() + "wallwarden.log");
 

@@ -136,6 +136,20 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     request->callback = std::move(callback);
     request->requestFrame = Director::getInstance().getTotalFrames();
     request->decodeNeeded = !request->fullPath.empty() && !textures_.count(request->fullPath);
+    if (decodeOnRequest_) {
+        if (request->decodeNeeded) {
+            std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(request->fullPath);
+            request->image = decodeImage(bytes.data(), bytes.size());
+        }
+        request->done = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            pending_.push_back(request);
+        }
+        Director::getInstance().getScheduler().performFunctionInMainThread(
+            [this] { completeReadyRequests(); });
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_.push_back(request);

@@ -65,6 +65,12 @@ public:
     // Requests whose callback has not run yet.
     std::size_t getPendingAsyncCount() const;
 
+    // Decode asynchronous requests on the calling thread when they are made, instead of on the
+    // worker. Their callbacks still come in the next frame, so a headless run with a fixed frame
+    // time loads in the same number of frames whatever the machine's speed.
+    void setDecodeOnRequest(bool enabled) { decodeOnRequest_ = enabled; }
+    bool isDecodeOnRequest() const { return decodeOnRequest_; }
+
 private:
     struct AsyncRequest;
 
@@ -78,6 +84,7 @@ private:
     std::map<std::string, RefPtr<Texture2D>> textures_;
     PixelFormat defaultFormat_ = PixelFormat::RGBA8888;
     LoadListener loadListener_;
+    bool decodeOnRequest_ = false;
 
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;

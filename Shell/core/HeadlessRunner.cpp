@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "core/FrameLoop.h"
+#include "media/TextureCache.h"
 #include "platform/Application.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
@@ -35,8 +36,12 @@ int HeadlessRunner::run(engine::ApplicationDelegate& application) {
     } else {
         ENGINE_LOG("headless run: until the game ends, frames of %.6f s", dt);
     }
+    // Without a display frames come as fast as the machine runs them; decoding loads at request
+    // time keeps the number of frames a loading screen takes the same on every machine.
+    engine::TextureCache::getInstance().setDecodeOnRequest(true);
     FrameLoop loop(options_, platform_);
     int code = loop.run(application);
+    engine::TextureCache::getInstance().setDecodeOnRequest(false);
     framesRun_ = loop.getFramesRun();
     return code;
 }

@@ -168,6 +168,21 @@ TEST_F(TextureCacheTest, AsyncLoadRequestedDuringAFrameCompletesInALaterFrame) {
     EXPECT_GT(completionFrame, requestFrame);
 }
 
+TEST_F(TextureCacheTest, DecodeOnRequestCompletesEachLoadInTheNextFrame) {
+    writePng("a.png", 4, 4);
+    TextureCache& cache = TextureCache::getInstance();
+    cache.setDecodeOnRequest(true);
+    std::vector<std::string> done;
+    cache.addImageAsync("a.png", [&](Texture2D* t) { done.push_back(t ? "a" : "a-failed"); });
+    cache.addImageAsync("missing.png", [&](Texture2D* t) { done.push_back(t ? "missing?" : "missing"); });
+    EXPECT_TRUE(done.empty());
+    ScopedLogCapture log;
+    Director::getInstance().mainLoop(1.0f / 60);
+    cache.setDecodeOnRequest(false);
+    EXPECT_EQ(done, (std::vector<std::string>{"a", "missing"}));
+    EXPECT_EQ(cache.getPendingAsyncCount(), 0u);
+}
+
 TEST_F(TextureCacheTest, AsyncLoadOfACachedTextureGivesTheCachedOne) {
     writePng("cached.png", 2, 2);
     Texture2D* cached = TextureCache::getInstance().addImage("cached.png");
