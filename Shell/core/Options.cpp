@@ -107,7 +107,7 @@ std::string usageText() {
            "  --screenshot FILE  save the window as a PNG when quitting\n"
            "  --script FILE      play timed touches and keys from FILE\n"
            "  --stats            log frame timings every few seconds\n"
-           "  --autoplay         let the game play itself\n"
+           "  --autoplay         let the game play its battles itself (no effect until battles exist)\n"
            "  --help             this text\n";
 }
 
