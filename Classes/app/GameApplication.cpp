@@ -1,7 +1,7 @@
 #include "app/GameApplication.h"
 
+#include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 
 #include "app/AudioHandler.h"
@@ -13,6 +13,7 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
@@ -40,7 +41,7 @@ void logStep(int step, const char* what) {
 }
 
 double nowInWholeSeconds() {
-    return static_cast<double>(std::time(nullptr));
+    return std::floor(engine::Clock::get().now());
 }
 
 }  // namespace
@@ -101,8 +102,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     recordFirstLaunchTime(nowInWholeSeconds());
 
     logStep(16, "advertising");
+    setupAdvertising();
     logStep(17, "analytics");
-    setupPlatformServices();
+    setupAnalytics();
 
     logStep(18, "game-wide listeners");
     GameListenersHolder::getInstance().setupDefaultListeners();
@@ -138,7 +140,7 @@ void GameApplication::seedRandomGenerator() {
         ENGINE_LOG("Random seed %ld (from the shell)", seed);
         seedRandom(seed);
     } else {
-        seedRandom(static_cast<long>(std::time(nullptr)));
+        seedRandom(static_cast<long>(engine::Clock::get().now()));
     }
 }
 
@@ -228,12 +230,15 @@ void GameApplication::stopSession() {
     AnalyticsService::getInstance().stopSession();
 }
 
-void GameApplication::setupPlatformServices() {
+void GameApplication::setupAdvertising() {
     AdvertisingService& adverts = AdvertisingService::getInstance();
     adverts.registerInterstitialNetwork(BridgeSettings::FIRST_INTERSTITIAL_NETWORK,
                                         BridgeSettings::FIRST_INTERSTITIAL_WEIGHT);
     adverts.registerInterstitialNetwork(BridgeSettings::SECOND_INTERSTITIAL_NETWORK,
                                         BridgeSettings::SECOND_INTERSTITIAL_WEIGHT);
+}
+
+void GameApplication::setupAnalytics() {
     AnalyticsService& analytics = AnalyticsService::getInstance();
     analytics.setTrackingId(BridgeSettings::ANALYTICS_TRACKING_ID);
     analytics.setDispatchIntervalSeconds(BridgeSettings::ANALYTICS_DISPATCH_INTERVAL_SECONDS);

@@ -45,7 +45,8 @@ public:
 private:
     static void seedRandomGenerator();
     static void preloadSpecialFormatTextures();
-    static void setupPlatformServices();
+    static void setupAdvertising();
+    static void setupAnalytics();
 };
 
 }  // namespace ww
