@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "Figures.h"
 #include "base/Ref.h"
@@ -31,7 +32,7 @@ public:
 
 // A screen-like document: 30 panels of a custom class, each with 9 children (plain nodes, colour
 // layers and labels) carrying members and ids, plus 5 timelines animating 60 of the nodes.
-std::string screenOf300Nodes() {
+std::string screenOf300Nodes(const std::string& rootName = "") {
     VariantList panels;
     int id = 0;
     for (int p = 0; p < 30; ++p) {
@@ -74,6 +75,7 @@ std::string screenOf300Nodes() {
                        {"Callbacks", VariantList{VariantMap{{"Time", 0.5}, {"Selector", "Done"}}}}});
     }
     VariantMap root{{"Class", "Screen"}, {"ContentSize", "{100%, 100%}"}, {"Children", std::move(panels)}};
+    if (!rootName.empty()) root["Name"] = rootName;
     return engine::writePlist(
         Variant(VariantMap{{"Root", std::move(root)}, {"Timelines", std::move(timelines)}}));
 }
@@ -98,6 +100,31 @@ void BM_LayoutRead300(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutRead300);
+
+// The same for a layout read for the first time: the reader keeps the documents it parsed, so
+// the iterations cycle through more distinct texts than it keeps, and each read parses.
+void BM_LayoutRead300FirstTime(benchmark::State& state) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
+    engine::NodeClassLibrary library;
+    library.registerClass<BenchScreen>("Screen");
+    library.registerClass<BenchScreen>("Panel");
+    engine::LayoutReader reader(library);
+    reader.setIssueSink(nullptr);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) texts.push_back(screenOf300Nodes("Screen" + std::to_string(i)));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::string& xml = texts[next++ % texts.size()];
+        engine::RefPtr<engine::Node> root = reader.readFromString(xml, "bench", {}, engine::Size(1024, 768));
+        if (!root) {
+            state.SkipWithError("layout not read");
+            break;
+        }
+        benchmark::DoNotOptimize(root->getChildrenCount());
+        engine::AutoreleasePool::getInstance().drain();
+    }
+}
+BENCHMARK(BM_LayoutRead300FirstTime);
 
 BENCH_FIGURE("layout_read_us",
              [](const bench::Results& r) { return bench::microseconds(r, "BM_LayoutRead300"); });

@@ -1,8 +1,9 @@
 // Property-list parse throughput: our reader (XML to Variants) against a bare pugixml DOM parse
 // and against libplist's XML reader, all on the same generated multi-megabyte document.
-// Each iteration includes freeing the result, as it does for the other two. Our time is mostly
-// the Variant tree: one map node per dictionary entry, allocated and later freed, costs about
-// twice the whole pugixml DOM parse.
+// Each iteration includes freeing the result, as it does for the other two. Our reader scans the
+// text once and builds the Variants in place; what remains is mostly the Variant tree itself: a
+// map node per dictionary entry (plus a block per container and per long string), allocated
+// and later freed one by one, where pugixml allocates its DOM in large pages.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>

@@ -1,11 +1,14 @@
 #include "layout/LayoutReader.h"
 
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/Log.h"
@@ -26,6 +29,7 @@ namespace engine {
 namespace {
 
 using Kind = LayoutIssue::Kind;
+using namespace std::string_view_literals;  // "..."sv: compared by length first, no strlen
 
 constexpr int kMaxSubFileDepth = 16;
 
@@ -70,7 +74,97 @@ const std::map<std::string, std::set<std::string>> kKindKeys = {
 const std::set<std::string> kDocumentKeys = {"Root", "Timelines", "Autoplay", "Version"};
 const std::set<std::string> kTimelineKeys = {"Name", "Duration", "Next", "Tracks", "Callbacks", "Sounds"};
 
-const Variant* find(const VariantMap& map, const char* key) {
+// Parsed layout documents by their text. A screen is read each time it opens and parsing is a
+// good part of a read, so a document read again is looked up by its text: a file that changed is
+// simply parsed anew. Only layout dictionaries are kept, so each read of a damaged document still
+// reports it. Variants share their containers and the reader never writes to them: a hit copies
+// nothing.
+class ParsedLayoutCache {
+public:
+    static ParsedLayoutCache& shared() {
+        static ParsedLayoutCache cache;
+        return cache;
+    }
+
+    PlistResult parse(std::string_view text) {
+        const std::size_t hash = std::hash<std::string_view>()(text);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                if (it->hash != hash || it->text != text) continue;
+                entries_.splice(entries_.begin(), entries_, it);  // the most recent first
+                PlistResult hit;
+                hit.ok = true;
+                hit.value = it->document;
+                return hit;
+            }
+        }
+        PlistResult parsed = parsePlist(text);
+        if (parsed.ok && parsed.value.isMap()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            entries_.push_front(Entry{hash, std::string(text), parsed.value});
+            if (entries_.size() > kCapacity) entries_.pop_back();
+        }
+        return parsed;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 8;
+    struct Entry {
+        std::size_t hash;  // of the text, so that most texts that differ are told apart at once
+        std::string text;
+        Variant document;
+    };
+    std::mutex mutex_;
+    std::list<Entry> entries_;
+};
+
+// The node keys each kind takes, as one hash lookup per key: the bit of every kind that takes
+// the key (all bits for the common keys).
+class NodeKeyTable {
+public:
+    NodeKeyTable() {
+        unsigned bit = 1;
+        for (const auto& [kind, keys] : kKindKeys) {
+            kindBits_.emplace(kind, bit);
+            for (const std::string& key : keys) keyBits_[key] |= bit;
+            bit <<= 1;
+        }
+        for (const std::string& key : kCommonKeys) keyBits_[key] = ~0u;
+    }
+    unsigned kindBit(const std::string& kind) const {
+        auto it = kindBits_.find(kind);
+        return it == kindBits_.end() ? 0 : it->second;
+    }
+    bool takes(unsigned kindBit, const std::string& key) const {
+        auto it = keyBits_.find(key);
+        return it != keyBits_.end() && (it->second & kindBit);
+    }
+
+private:
+    std::unordered_map<std::string, unsigned> kindBits_, keyBits_;
+};
+
+const NodeKeyTable& nodeKeyTable() {
+    static const NodeKeyTable table;
+    return table;
+}
+
+// Node dictionaries hold a handful of keys and most keys asked for are absent: a scan over the
+// sorted keys that looks at first characters, stopping past the key's place, beats a tree
+// descent with a full string comparison at each level.
+constexpr std::size_t kScannedDictionarySize = 8;
+
+const Variant* find(const VariantMap& map, std::string_view key) {
+    if (map.size() <= kScannedDictionarySize && !key.empty()) {
+        const auto wanted = static_cast<unsigned char>(key[0]);
+        for (const auto& [name, value] : map) {
+            const auto first = static_cast<unsigned char>(name[0]);  // '\0' for an empty name
+            if (first > wanted) return nullptr;
+            if (first == wanted && name == key) return &value;
+        }
+        return nullptr;
+    }
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
 }
@@ -121,7 +215,8 @@ public:
     }
 
     // Reads and parses a layout file; reports under `failure` and returns false when it cannot.
-    bool loadFile(const std::string& name, Kind failure, const Document* from, VariantMap& out,
+    // `out` holds the document's dictionary.
+    bool loadFile(const std::string& name, Kind failure, const Document* from, Variant& out,
                   std::string& fullPath) {
         FileUtils& files = FileUtils::getInstance();
         const std::string fileName = LayoutReader::fileNameFor(name);
@@ -130,14 +225,14 @@ public:
             return false;
         }
         fullPath = files.fullPathForFilename(fileName);
-        PlistResult parsed = parsePlist(files.getStringFromFile(fullPath));
+        PlistResult parsed = ParsedLayoutCache::shared().parse(files.getStringFromFile(fullPath));
         if (!parsed.ok || !parsed.value.isMap()) {
             report(failure, from, __func__, __LINE__,
                    format("'%s' is not a layout property list: %s", fullPath.c_str(),
                           parsed.ok ? "the root is not a dictionary" : parsed.error.c_str()));
             return false;
         }
-        out = parsed.value.asValueMap();
+        out = std::move(parsed.value);
         return true;
     }
 
@@ -173,7 +268,7 @@ private:
             kind = "Node";
         }
         checkNodeKeys(dict, kind, doc);
-        if (kind == "SubFile") return buildSubFile(dict, parentSize, doc, isRoot);
+        if (kind == "SubFile"sv) return buildSubFile(dict, parentSize, doc, isRoot);
 
         Node* node = nullptr;
         bool custom = false;
@@ -195,7 +290,7 @@ private:
         applyNodeProperties(node, dict, parentSize, doc);
         applyCustomProperties(node, custom, dict, doc);
         buildChildren(node, dict, doc);
-        if (kind == "ClippingNode") buildStencil(node, dict, doc);
+        if (kind == "ClippingNode"sv) buildStencil(node, dict, doc);
 
         FinishStep step;
         step.node = node;
@@ -208,7 +303,7 @@ private:
     Node* buildSubFile(const VariantMap& dict, const Size& parentSize, Document& doc, bool isRoot) {
         Node* node = nullptr;
         auto file = stringOf(dict, "File", doc);
-        VariantMap subDocument;
+        Variant subDocument;
         std::string fullPath;
         if (!file) {
             REPORT(Kind::MissingSubFile, &doc, "a \"SubFile\" node without \"File\"");
@@ -220,7 +315,7 @@ private:
             if (cycle) {
                 REPORT(Kind::MissingSubFile, &doc, "'%s' includes itself", file->c_str());
             } else {
-                node = buildDocument(subDocument, fullPath, parentSize);
+                node = buildDocument(std::as_const(subDocument).asValueMap(), fullPath, parentSize);
             }
         }
         if (node) {
@@ -292,8 +387,8 @@ private:
     }
 
     Node* createOfKind(const std::string& kind, const VariantMap& dict, Document& doc) {
-        if (kind == "Sprite") return Sprite::create();
-        if (kind == "Label") {
+        if (kind == "Sprite"sv) return Sprite::create();
+        if (kind == "Label"sv) {
             auto font = stringOf(dict, "Font", doc);
             if (font && fontExists(*font, doc)) {
                 if (Label* label = Label::create(*font, "")) return label;
@@ -302,11 +397,11 @@ private:
             }
             return Node::create();
         }
-        if (kind == "Button") return LayoutButton::create();
-        if (kind == "ProgressBar") return ProgressTimer::create(Sprite::create());
-        if (kind == "ScrollView") return ScrollView::create();
-        if (kind == "ClippingNode") return ClippingNode::create();
-        if (kind == "LayerColor") return LayerColor::create(Color4B(255, 255, 255, 255));
+        if (kind == "Button"sv) return LayoutButton::create();
+        if (kind == "ProgressBar"sv) return ProgressTimer::create(Sprite::create());
+        if (kind == "ScrollView"sv) return ScrollView::create();
+        if (kind == "ClippingNode"sv) return ClippingNode::create();
+        if (kind == "LayerColor"sv) return LayerColor::create(Color4B(255, 255, 255, 255));
         return Node::create();
     }
 
@@ -334,15 +429,15 @@ private:
 
     void applyKindProperties(const std::string& kind, Node* node, const VariantMap& dict,
                              const Size& parentSize, Document& doc, bool custom) {
-        if (kind == "Sprite") {
+        if (kind == "Sprite"sv) {
             auto* sprite = nodeAs<Sprite>(node, kind, doc, custom);
             if (!sprite) return;
             if (SpriteFrame* frame = frameOf(dict, "Frame", doc)) sprite->setSpriteFrame(frame);
             if (auto flip = boolOf(dict, "FlipX", doc)) sprite->setFlippedX(*flip);
             if (auto flip = boolOf(dict, "FlipY", doc)) sprite->setFlippedY(*flip);
-        } else if (kind == "Label") {
+        } else if (kind == "Label"sv) {
             applyLabelProperties(nodeAs<Label>(node, kind, doc, custom), dict, doc);
-        } else if (kind == "Button") {
+        } else if (kind == "Button"sv) {
             auto* button = nodeAs<LayoutButton>(node, kind, doc, custom);
             if (!button) return;
             if (SpriteFrame* frame = frameOf(dict, "Normal", doc)) button->setNormalFrame(frame);
@@ -356,7 +451,7 @@ private:
                 if (auto color = colorOf(dict, "TitleColor", doc); color && label) label->setColor(*color);
             }
             if (auto enabled = boolOf(dict, "Enabled", doc)) button->setEnabled(*enabled);
-        } else if (kind == "ProgressBar") {
+        } else if (kind == "ProgressBar"sv) {
             auto* bar = nodeAs<ProgressTimer>(node, kind, doc, custom);
             if (!bar) return;
             if (SpriteFrame* frame = frameOf(dict, "Frame", doc))
@@ -373,7 +468,7 @@ private:
             if (auto v = vectorOf(dict, "BarChangeRate", doc)) bar->setBarChangeRate(*v);
             if (auto reverse = boolOf(dict, "Reverse", doc)) bar->setReverseDirection(*reverse);
             if (auto percentage = numberOf(dict, "Percentage", doc)) bar->setPercentage(*percentage);
-        } else if (kind == "ScrollView") {
+        } else if (kind == "ScrollView"sv) {
             auto* view = nodeAs<ScrollView>(node, kind, doc, custom);
             if (!view) return;
             // The view size comes with the node's content size; percentages of the container
@@ -398,7 +493,7 @@ private:
                 }
             }
             if (auto clip = boolOf(dict, "ClipToBounds", doc)) view->setClippingToBounds(*clip);
-        } else if (kind == "ClippingNode") {
+        } else if (kind == "ClippingNode"sv) {
             auto* clipping = nodeAs<ClippingNode>(node, kind, doc, custom);
             if (!clipping) return;
             if (auto threshold = numberOf(dict, "AlphaThreshold", doc))
@@ -745,10 +840,11 @@ private:
     }
 
     void checkNodeKeys(const VariantMap& dict, const std::string& kind, Document& doc) {
-        const auto& kindKeys = kKindKeys.at(kind);
+        const NodeKeyTable& table = nodeKeyTable();
+        const unsigned kindBit = table.kindBit(kind);
         for (const auto& entry : dict) {
-            if (kCommonKeys.count(entry.first) || kindKeys.count(entry.first)) continue;
-            if (kind == "SubFile" && entry.first == "Children") {
+            if (table.takes(kindBit, entry.first)) continue;
+            if (kind == "SubFile"sv && entry.first == "Children") {
                 REPORT(Kind::BadValue, &doc, "a \"SubFile\" node cannot have \"Children\"");
                 continue;
             }
@@ -862,17 +958,18 @@ std::string LayoutReader::fileNameFor(const std::string& name) {
 
 Node* LayoutReader::read(const std::string& name, LayoutOwner owner, std::optional<Size> parentSize) {
     ReadSession session(library_, sink_, owner);
-    VariantMap document;
+    Variant document;
     std::string fullPath;
     Document none;
     none.file = name;
     if (!session.loadFile(name, Kind::Unreadable, &none, document, fullPath)) return nullptr;
-    return session.readTop(document, fullPath, parentSize.value_or(Director::getInstance().getVisibleSize()));
+    return session.readTop(std::as_const(document).asValueMap(), fullPath,
+                           parentSize.value_or(Director::getInstance().getVisibleSize()));
 }
 
 Node* LayoutReader::readFromString(std::string_view xml, const std::string& sourceName, LayoutOwner owner,
                                    std::optional<Size> parentSize) {
-    PlistResult parsed = parsePlist(xml);
+    PlistResult parsed = ParsedLayoutCache::shared().parse(xml);
     if (!parsed.ok || !parsed.value.isMap()) {
         ReadSession session(library_, sink_, owner);
         Document doc;
@@ -881,7 +978,7 @@ Node* LayoutReader::readFromString(std::string_view xml, const std::string& sour
                        parsed.ok ? "the root is not a dictionary" : "damaged property list: " + parsed.error);
         return nullptr;
     }
-    return readFromDictionary(parsed.value.asValueMap(), sourceName, owner, parentSize);
+    return readFromDictionary(std::as_const(parsed.value).asValueMap(), sourceName, owner, parentSize);
 }
 
 Node* LayoutReader::readFromDictionary(const VariantMap& document, const std::string& sourceName,

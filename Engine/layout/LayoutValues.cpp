@@ -23,9 +23,13 @@ std::string_view trim(std::string_view text) {
 std::optional<float> parseFloat(std::string_view text) {
     text = trim(text);
     if (text.empty()) return std::nullopt;
-    std::string copy(text);
+    float value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && stop == text.data() + text.size()) return value;
+    // What only strtof reads: a leading '+', hexadecimal, values out of the float range.
+    const std::string copy(text);
     char* end = nullptr;
-    float value = std::strtof(copy.c_str(), &end);
+    value = std::strtof(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size()) return std::nullopt;
     return value;
 }
@@ -39,29 +43,60 @@ std::optional<LayoutLength> parseLength(std::string_view text) {
     return LayoutLength{*value, percent};
 }
 
+std::optional<LayoutLength> lengthOf(std::string_view text) {
+    return parseLength(text);
+}
+
 std::optional<LayoutLength> lengthOf(const Variant& value) {
     if (value.isNumber()) return LayoutLength{value.asFloat(), false};
     if (value.isString()) return parseLength(value.asString());
     return std::nullopt;
 }
 
-// The parts of "{a, b, c}" (braces optional), or of a list.
-std::optional<std::vector<Variant>> partsOf(const Variant& value) {
-    if (value.isList()) return value.asValueList();
-    if (!value.isString()) return std::nullopt;
-    std::string_view text = trim(value.asString());
+std::optional<float> numberOf(std::string_view text) {
+    return parseFloat(text);
+}
+
+std::optional<float> numberOf(const Variant& value) {
+    if (value.isNumber()) return value.asFloat();
+    if (value.isString()) return parseFloat(value.asString());
+    return std::nullopt;
+}
+
+constexpr std::size_t kMaxParts = 3;
+
+// Hands `read(index, part)` each of the `count` parts of "{a, b, c}" (braces optional) as a
+// trimmed view, or each item of a list as a Variant. False when `value` is neither, has another
+// number of parts, or `read` refuses one.
+template <class Read>
+bool readParts(const Variant& value, std::size_t count, Read&& read) {
+    if (value.isList()) {
+        const VariantList& items = value.asValueList();
+        if (items.size() != count) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!read(i, items[i])) return false;
+        return true;
+    }
+    if (!value.isString()) return false;
+    const std::string source = value.asString();  // the views below must not outlive it
+    std::string_view text = trim(source);
     if (!text.empty() && text.front() == '{') {
-        if (text.back() != '}') return std::nullopt;
+        if (text.back() != '}') return false;
         text = text.substr(1, text.size() - 2);
     }
-    std::vector<Variant> parts;
+    std::string_view parts[kMaxParts];
+    std::size_t found = 0;
     while (true) {
-        std::size_t comma = text.find(',');
-        parts.emplace_back(std::string(trim(text.substr(0, comma))));
+        if (found == count) return false;  // more parts than wanted
+        const std::size_t comma = text.find(',');
+        parts[found++] = trim(text.substr(0, comma));
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
-    return parts;
+    if (found != count) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!read(i, parts[i])) return false;
+    return true;
 }
 
 }  // namespace
@@ -69,12 +104,15 @@ std::optional<std::vector<Variant>> partsOf(const Variant& value) {
 namespace layoutvalue {
 
 std::optional<LayoutPair> pair(const Variant& value) {
-    auto parts = partsOf(value);
-    if (!parts || parts->size() != 2) return std::nullopt;
-    auto x = lengthOf((*parts)[0]);
-    auto y = lengthOf((*parts)[1]);
-    if (!x || !y) return std::nullopt;
-    return LayoutPair{*x, *y};
+    LayoutPair result;
+    LayoutLength* lengths[] = {&result.x, &result.y};
+    const bool read = readParts(value, 2, [&](std::size_t i, const auto& part) {
+        const auto length = lengthOf(part);
+        if (length) *lengths[i] = *length;
+        return length.has_value();
+    });
+    if (!read) return std::nullopt;
+    return result;
 }
 
 std::optional<Vec2> vector(const Variant& value) {
@@ -89,9 +127,7 @@ std::optional<Vec2> scale(const Variant& value) {
 }
 
 std::optional<float> number(const Variant& value) {
-    if (value.isNumber()) return value.asFloat();
-    if (value.isString()) return parseFloat(value.asString());
-    return std::nullopt;
+    return numberOf(value);
 }
 
 std::optional<bool> boolean(const Variant& value) {
@@ -107,7 +143,8 @@ std::optional<std::string> string(const Variant& value) {
 
 std::optional<Color3B> color(const Variant& value) {
     if (value.isString()) {
-        std::string_view text = trim(value.asString());
+        const std::string source = value.asString();  // the view below must not outlive it
+        std::string_view text = trim(source);
         if (!text.empty() && text.front() == '#') {
             if (text.size() != 7) return std::nullopt;
             unsigned rgb = 0;
@@ -117,14 +154,14 @@ std::optional<Color3B> color(const Variant& value) {
                            static_cast<uint8_t>(rgb)};
         }
     }
-    auto parts = partsOf(value);
-    if (!parts || parts->size() != 3) return std::nullopt;
     uint8_t channels[3];
-    for (int i = 0; i < 3; ++i) {
-        auto channel = number((*parts)[i]);
-        if (!channel || *channel < 0 || *channel > 255) return std::nullopt;
+    const bool read = readParts(value, 3, [&](std::size_t i, const auto& part) {
+        const auto channel = numberOf(part);
+        if (!channel || *channel < 0 || *channel > 255) return false;
         channels[i] = static_cast<uint8_t>(*channel);
-    }
+        return true;
+    });
+    if (!read) return std::nullopt;
     return Color3B{channels[0], channels[1], channels[2]};
 }
 

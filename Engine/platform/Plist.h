@@ -15,8 +15,9 @@ struct PlistResult {
     std::string error;
 };
 
-// Reads XML property lists into Variants.
-//   dict -> VariantMap, array -> VariantList, string/key -> string, true/false -> bool,
+// Reads XML property lists into Variants, in one pass over the text.
+//   dict -> VariantMap, array -> VariantList, string/key -> string (white space kept),
+//   true/false -> bool,
 //   integer -> int (outside the int range: double), real -> double,
 //   date -> its text (ISO 8601, unchanged), data -> its base64 text with white space removed
 //   (decodeBase64 gives the bytes). Numbers written as <string> stay strings.

@@ -37,6 +37,14 @@ TEST_F(LayoutBadInputTest, AFileThatCannotBeReadGivesNothing) {
     EXPECT_EQ(reader.readFromString("<plist version=\"1.0\"><dict/></plist>", "inline"), nullptr);
 }
 
+TEST_F(LayoutBadInputTest, ADamagedDocumentIsReportedAtEveryRead) {
+    const std::string damaged = "<plist version=\"1.0\"><dict><key>Root</key><dict></plist>";
+    engine::ScopedLogCapture capture;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reader.readFromString(damaged, "inline"), nullptr);
+    EXPECT_EQ(count(LayoutIssue::Kind::Unreadable), 3);
+    EXPECT_GE(capture.assertionCount(), 3u);
+}
+
 TEST_F(LayoutBadInputTest, BrokenPartsAreReportedAndTheRestIsRead) {
     engine::ScopedLogCapture capture;
     Node* root = reader.read("BadParts", &owner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Engine/platform/TempDir.h"
 #include "LayoutTestSupport.h"
 #include "base/Log.h"
 #include "layout/LayoutAnimationManager.h"
@@ -109,6 +110,25 @@ TEST_F(LayoutTest, FileNamesGetTheLayoutExtensionOnlyWhenTheyHaveNone) {
     EXPECT_EQ(engine::LayoutReader::fileNameFor("Skills Tree/Witcher"), "Skills Tree/Witcher.layout");
     EXPECT_EQ(engine::LayoutReader::fileNameFor("Dialogs/Pause.layout"), "Dialogs/Pause.layout");
     EXPECT_EQ(engine::LayoutReader::fileNameFor("Some.Folder/Name"), "Some.Folder/Name.layout");
+}
+
+TEST_F(LayoutTest, AFileReadAgainAfterItChangedGivesItsNewContent) {
+    auto layoutWithTag = [](int tag) {
+        return "<plist version=\"1.0\"><dict><key>Root</key><dict><key>Tag</key><integer>" +
+               std::to_string(tag) + "</integer></dict></dict></plist>";
+    };
+    engine::testing::TempDir dir;
+    engine::FileUtils::getInstance().addSearchPath(dir.path());
+    dir.write("Changing.layout", layoutWithTag(1));
+    engine::RefPtr<Node> first = reader.read("Changing");
+    dir.write("Changing.layout", layoutWithTag(2));
+    engine::RefPtr<Node> second = reader.read("Changing");
+    engine::RefPtr<Node> third = reader.read("Changing");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->getTag(), 1);
+    EXPECT_EQ(second->getTag(), 2);
+    EXPECT_EQ(third->getTag(), 2);
+    EXPECT_NE(second.get(), third.get());  // each read builds its own tree
 }
 
 // A node kind that scales its scale (as a bitmap label does) and one that intercepts a tag at add.

@@ -97,6 +97,39 @@ TEST(PlistReader, ReadsEveryElementKind) {
     EXPECT_EQ(m.at("A").asValueList().size(), 2u);
 }
 
+TEST(PlistReader, ReadsTheXmlThatPropertyListFilesUse) {
+    PlistResult r = parsePlist(
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/x.dtd\" [ <!-- > "
+        "--> ]>\r\n"
+        "<!-- written by hand -->\n"
+        "<plist version='1.0' extra = \"a > b\">\r\n"
+        "<dict>\r\n\t<!-- a comment between entries -->\r\n"
+        "\t<key>Lines</key>\r\n\t<string>one\r\ntwo\rthree</string>\r\n"
+        "\t<key>Refs</key><string>&#65;&#x42;&#x10348;&quot;&apos;&unknown; &amp</string>\n"
+        "\t<key>Mixed</key><string>a<!-- gone --><![CDATA[<b>\r\n]]>c<?pi skipped?></string>\n"
+        "\t<key>Blank</key><string>  </string>\n"
+        "\t<key>Spaced</key ><integer>7</integer  >\n"
+        "\t<key>Closed</key><true></true>\n"
+        "</dict>\n"
+        "</plist>\n<!-- trailing comment -->\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    const VariantMap& m = r.value.asValueMap();
+    EXPECT_EQ(m.at("Lines"), Variant("one\ntwo\nthree"));  // line endings read as line feeds
+    EXPECT_EQ(m.at("Refs"), Variant("AB\xF0\x90\x8D\x88\"'&unknown; &amp"));
+    EXPECT_EQ(m.at("Mixed"), Variant("a<b>\nc"));
+    EXPECT_EQ(m.at("Blank"), Variant("  "));  // white space is text like any other
+    EXPECT_EQ(m.at("Spaced"), Variant(7));
+    EXPECT_EQ(m.at("Closed"), Variant(true));
+}
+
+TEST(PlistRoundTrip, WhiteSpaceOnlyStringsAndKeysComeBack) {
+    VariantMap root{{" ", "\n"}, {"Tab", "\t"}, {"Space", " "}, {"CarriageReturn", "\r"}};
+    PlistResult back = parsePlist(writePlist(Variant(root)));
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.value, Variant(root)) << back.value.description();
+}
+
 TEST(PlistReader, NumbersWrittenAsStringsStayStrings) {
     PlistResult r = parsePlist(document("<dict><key>Health</key><string>12</string></dict>"));
     ASSERT_TRUE(r.ok);
@@ -173,7 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDocument{"ElementInString", document("<array><string>a<b/></string></array>")},
                       BadDocument{"EmptyPlist", "<plist></plist>"},
                       BadDocument{"TwoValuesInPlist", document("<dict/><dict/>")},
-                      BadDocument{"TwoRoots", "<dict/><dict/>"}, BadDocument{"TooDeep", deeplyNested()}),
+                      BadDocument{"TwoRoots", "<dict/><dict/>"}, BadDocument{"TooDeep", deeplyNested()},
+                      BadDocument{"UnclosedComment", document("<array><!-- <true/></array>")},
+                      BadDocument{"UnclosedCdata", document("<array><string><![CDATA[x</string></array>")},
+                      BadDocument{"UnquotedAttribute", "<plist version=1.0><dict/></plist>"},
+                      BadDocument{"AttributeWithoutValue", "<plist version><dict/></plist>"},
+                      BadDocument{"EndTagOfAnotherName", document("<dict></array>")},
+                      BadDocument{"UnclosedRoot", "<plist><dict/>"},
+                      BadDocument{"KeyAsValue", document("<array><key>A</key></array>")},
+                      BadDocument{"TextAfterRoot", document("<dict/>") + "tail"},
+                      BadDocument{"StrayEndTag", document("<dict/>") + "</plist>"}),
     [](const ::testing::TestParamInfo<BadDocument>& info) { return std::string(info.param.name); });
 
 TEST(PlistWriter, WritesIntegersAndReadableEscapes) {
