@@ -126,7 +126,7 @@ float Profile::getCurrencyAmount(const std::string& currency) const {
 void Profile::increaseCurrencyAmount(const std::string& currency, float amount) {
     auto& store = engine::UserDefault::getInstance();
     store.setFloatForKey(currency, getCurrencyAmount(currency) + amount);
-    store.flush();
+    if (!store.flush()) engine::Log::error("Profile: could not save the amount of " + currency);
     notifyCurrencyAmountChanged();
 }
 
