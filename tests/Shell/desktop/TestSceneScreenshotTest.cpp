@@ -89,8 +89,12 @@ protected:
         }
         png_ = (dir_ / "test-scene.png").string();
         log_ = (dir_ / "run.log").string();
+        // Under the sanitizers, leak checking is off for the window program only: D-Bus (through
+        // SDL) and the GL driver keep a few allocations until exit, and they are not ours. The
+        // in-process tests check our own code for leaks.
         const std::string command =
-            "cd '" WW_SOURCE_DIR "' && " + xvfb + "'" + program.string() +
+            "cd '" WW_SOURCE_DIR "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+            xvfb + "'" + program.string() +
             "' --test-scene --window 1024x768 --frames 6 --fixed-dt 0.05 --screenshot '" + png_ +
             "' --data-dir '" + (dir_ / "data").string() + "' >'" + log_ + "' 2>&1";
         exitCode_ = std::system(command.c_str());
