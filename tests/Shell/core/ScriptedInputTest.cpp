@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Engine/platform/TempDir.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +22,6 @@ protected:
         engine::Director::getInstance().reset();
         engine::FileUtils::getInstance().resetForTests();
         engine::FileUtils::getInstance().addSearchPath(WW_SOURCE_DIR "/GameResources");
-        dir_ = std::filesystem::path(WW_BINARY_DIR) / "test-data" / "scripted-input";
-        std::filesystem::create_directories(dir_);
     }
     void TearDown() override {
         engine::Director::getInstance().reset();
@@ -45,7 +45,8 @@ protected:
         return lines;
     }
 
-    std::filesystem::path dir_;
+    engine::testing::TempDir scratch_;  // one per test process: ctest runs tests in parallel
+    std::filesystem::path dir_{scratch_.path()};
 };
 
 TEST_F(ScriptedInputTest, ATapOnTheButtonAndBackReachTheSceneInOrderAroundTheLifecycle) {
