@@ -9,13 +9,16 @@
 #include <variant>
 #include <vector>
 
+#include "base/PoolAllocator.h"
+
 namespace engine {
 
 class Variant;
 using VariantList = std::vector<Variant>;
 // Keys iterate in ascending byte order (std::map): deterministic, and the order property lists
-// are written in.
-using VariantMap = std::map<std::string, Variant, std::less<>>;
+// are written in. Nodes come from a pool: data files and prefab copies make many small maps.
+using VariantMap =
+    std::map<std::string, Variant, std::less<>, PoolAllocator<std::pair<const std::string, Variant>>>;
 
 // A data value as read from property lists. Lists and dictionaries are shared between copies and
 // copied on the first write, so copying a Variant is cheap however deep it is.
@@ -36,8 +39,8 @@ public:
     Variant(const char* v) : data_(std::string(v)) {}
     // Other pointers would silently become bools; refuse them at compile time.
     template <class T>
-        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-    Variant(T*) = delete;
+    requires(!std::is_same_v<std::remove_cv_t<T>, char>) Variant(T*)
+    = delete;
     Variant(std::string v) : data_(std::move(v)) {}
     Variant(std::string_view v) : data_(std::string(v)) {}
     Variant(VariantList v) : data_(std::make_shared<VariantList>(std::move(v))) {}
