@@ -84,6 +84,10 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// BMFont keeps a glyph's page number in one byte; a larger count is a damaged file, and trusting
+// it would reserve one file name per declared page.
+constexpr int kMaxPages = 256;
+
 std::unordered_map<std::string, RefPtr<BMFontConfiguration>>& configurationCache() {
     static std::unordered_map<std::string, RefPtr<BMFontConfiguration>> cache;
     return cache;
@@ -124,7 +128,7 @@ bool BMFontConfiguration::init(std::string_view text, const std::string& fntFile
             auto lineHeight = line.integer("lineHeight");
             auto base = line.integer("base");
             auto pages = line.integer("pages");
-            if (!lineHeight || *lineHeight <= 0 || !base || !pages || *pages < 1) {
+            if (!lineHeight || *lineHeight <= 0 || !base || !pages || *pages < 1 || *pages > kMaxPages) {
                 WW_ASSERT_FAIL("%s: bad common line %d", fntFile.c_str(), lineNumber);
                 return false;
             }

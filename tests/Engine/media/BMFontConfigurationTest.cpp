@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "common lineHeight=10 base=8 pages=1\npage id=0 file=\"a.png\"\nchars count\n"},
         BadFontCase{"unknown line",
                     "common lineHeight=10 base=8 pages=1\npage id=0 file=\"a.png\"\nglyph 1 2 3\n"},
-        BadFontCase{"zero line height", "common lineHeight=0 base=8 pages=1\npage id=0 file=\"a.png\"\n"}));
+        BadFontCase{"zero line height", "common lineHeight=0 base=8 pages=1\npage id=0 file=\"a.png\"\n"},
+        BadFontCase{"absurd page count",
+                    "common lineHeight=10 base=8 pages=2147483647\npage id=0 file=\"a.png\"\n"}));
 
 // Files through the file utility: the fonts the game ships, the cache, and a page image that is
 // not on disk.
