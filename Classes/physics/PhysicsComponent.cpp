@@ -65,6 +65,11 @@ b2Body* PhysicsComponent::detachBody() {
     return body;
 }
 
+void PhysicsComponent::forgetDestroyedBody() {
+    customFilters_.clear();
+    body_ = nullptr;
+}
+
 void PhysicsComponent::setupWithDictionary(const engine::VariantMap& dictionary) {
     const std::string shape = dictionaryGetString(dictionary, "Shape");
     setup(shape, bodyTypeFromString(dictionaryGetString(dictionary, "Type", "Dynamic")),

@@ -107,6 +107,8 @@ private:
     void refilter();
     // Unlinks the body from this component; the caller disposes of the body.
     b2Body* detachBody();
+    // After the world has destroyed the body (and so its fixtures): drops what pointed at it.
+    void forgetDestroyedBody();
 
     CollisionFilter filter_;
     bool isStatic_ = false;

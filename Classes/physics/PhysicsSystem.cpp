@@ -64,8 +64,15 @@ b2Body* PhysicsSystem::createBody(const b2BodyDef& definition) {
 void PhysicsSystem::destroyBody(b2Body* body) {
     if (!body) return;
     std::erase(bodiesToDestroy_, body);
-    if (PhysicsComponent* component = componentOf(body)) component->detachBody();
+    destroyLinkedBody(body);
+}
+
+void PhysicsSystem::destroyLinkedBody(b2Body* body) {
+    // The body still names its component while the world destroys it, so that the ends of its
+    // touching contacts are reported like any other and reach both sides at the next dispatch.
+    PhysicsComponent* component = componentOf(body);
     world_->DestroyBody(body);
+    if (component) component->forgetDestroyedBody();
 }
 
 void PhysicsSystem::destroyBodyLater(b2Body* body) {
@@ -79,11 +86,8 @@ bool PhysicsSystem::isWaitingForDestruction(const b2Body* body) const {
 void PhysicsSystem::destroyQueuedBodies() {
     std::vector<b2Body*> bodies;
     bodies.swap(bodiesToDestroy_);
-    for (b2Body* body : bodies) {
-        // Queued by hand while its component lives on: the component must not keep it.
-        if (PhysicsComponent* component = componentOf(body)) component->detachBody();
-        world_->DestroyBody(body);
-    }
+    // Queued by hand while its component lives on: the component must not keep it.
+    for (b2Body* body : bodies) destroyLinkedBody(body);
 }
 
 void PhysicsSystem::startSimulation() {

@@ -106,6 +106,8 @@ private:
     PhysicsSystem();
     void createWorld();
     void destroyQueuedBodies();
+    // Destroys a body and unlinks the component it belongs to, if any.
+    void destroyLinkedBody(b2Body* body);
     void dispatchContacts();
     void dispatch(const ContactEvent& event);
     void bufferContact(b2Contact* contact, bool isEnd);

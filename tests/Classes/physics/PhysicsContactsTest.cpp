@@ -162,6 +162,28 @@ TEST_F(PhysicsContacts, QueuedBodyStillReportsUntilTheNextStep) {
     EXPECT_EQ(listenerOf(a).heard, (std::vector<Heard>{{true, a, b}, {false, a, b}}));
 }
 
+TEST_F(PhysicsContacts, BodyDestroyedByHandEndsItsContactsForBothSides) {
+    for (bool later : {true, false}) {
+        PhysicsComponent* a = addBody({100, 100}, {1, kLine0});
+        PhysicsComponent* b = addBody({110, 100}, {2, kLine0});
+        step();
+        listenerOf(a).heard.clear();
+        listenerOf(b).heard.clear();
+        // Both entities stay in the scene; only b's body goes.
+        if (later)
+            physics.destroyBodyLater(b->getBody());
+        else
+            physics.destroyBody(b->getBody());
+        step();
+        EXPECT_EQ(b->getBody(), nullptr);
+        EXPECT_EQ(listenerOf(a).heard, (std::vector<Heard>{{false, a, b}})) << (later ? "later" : "at once");
+        EXPECT_EQ(listenerOf(b).heard, (std::vector<Heard>{{false, b, a}})) << (later ? "later" : "at once");
+        a->getOwner()->removeFromParent();
+        b->getOwner()->removeFromParent();
+        step();
+    }
+}
+
 TEST_F(PhysicsContacts, EntitiesDestroyedDuringDispatch) {
     PhysicsComponent* killer = addBody({100, 100}, {1, kLine0});
     PhysicsComponent* victim = addBody({110, 100}, {2, kLine0});
