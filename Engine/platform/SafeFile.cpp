@@ -77,12 +77,16 @@ void syncDirectory(const std::string& directory) {
 
 // Keeps the current file as the backup. A hard link costs nothing and is atomic; file systems
 // without links get a flushed copy.
+bool linkOrCopy(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    std::string content;
+    return readWhole(from, content) && writeAndSync(to, content, content.size());
+}
+
 bool keepAsBackup(const std::string& path) {
     const std::string backup = backupPathFor(path);
     ::unlink(backup.c_str());
-    if (::link(path.c_str(), backup.c_str()) == 0) return true;
-    std::string content;
-    return readWhole(path, content) && writeAndSync(backup, content, content.size());
+    return linkOrCopy(path, backup);
 }
 
 std::string reason() {
@@ -97,12 +101,14 @@ std::optional<Variant> readPlistFile(const std::string& path) {
     return std::move(result.value);
 }
 
-std::string moveAside(const std::string& path) {
+// Puts a damaged file under "<file>.damaged-<unix time>"; with `keepOriginal` a link or copy is
+// made and the file stays where it is.
+std::string setAside(const std::string& path, bool keepOriginal = false) {
     const std::string base = path + ".damaged-" + std::to_string(static_cast<long long>(Clock::get().now()));
     std::string target = base;
     for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
-    if (::rename(path.c_str(), target.c_str()) != 0) {
-        Log::error("Could not move damaged file " + path + " aside: " + reason());
+    if (keepOriginal ? !linkOrCopy(path, target) : ::rename(path.c_str(), target.c_str()) != 0) {
+        Log::error("Could not set damaged file " + path + " aside: " + reason());
         return {};
     }
     return target;
@@ -177,7 +183,7 @@ BackedUpPlist readPlistWithBackup(const std::string& path) {
         if (auto value = readPlistFile(backup)) {
             result.status = PlistReadStatus::RecoveredFromBackup;
             result.value = std::move(*value);
-            if (mainExists) result.movedAsidePath = moveAside(path);
+            if (mainExists) result.movedAsidePath = setAside(path);
             Log::error(
                 "Saved file " + path + (mainExists ? " is damaged" : " is missing") + ": read its backup" +
                 (result.movedAsidePath.empty() ? "" : ", damaged file kept as " + result.movedAsidePath));
@@ -188,10 +194,12 @@ BackedUpPlist readPlistWithBackup(const std::string& path) {
     if (!mainExists && !backupExists) return result;  // Missing: a first launch, not an error
 
     result.status = PlistReadStatus::Damaged;
-    result.movedAsidePath = moveAside(mainExists ? path : backup);
+    result.movedAsidePath = setAside(mainExists ? path : backup);
+    // The damaged backup stays in place until the second save from now replaces it: keep it too.
+    std::string keptBackup = mainExists && backupExists ? setAside(backup, true) : std::string();
     Log::error("Saved file " + path +
                " and its backup are unreadable; starting empty, damaged file kept as " +
-               result.movedAsidePath);
+               result.movedAsidePath + (keptBackup.empty() ? "" : ", damaged backup kept as " + keptBackup));
     return result;
 }
 

@@ -32,7 +32,8 @@ struct BackedUpPlist {
 
 // Reads a property list written by writeFileSafely, falling back to its backup. A damaged main
 // file is moved aside, so that the next save cannot turn the good backup into a copy of it;
-// when the backup is damaged as well, the status is Damaged and the caller starts empty.
+// when the backup is damaged as well, the status is Damaged, a copy of the backup is set aside
+// too, and the caller starts empty.
 // Every outcome but Ok and Missing is logged.
 BackedUpPlist readPlistWithBackup(const std::string& path);
 

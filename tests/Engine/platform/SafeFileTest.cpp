@@ -122,6 +122,22 @@ TEST_F(SafeSaveTest, BothDamagedAreMovedAsideNotOverwritten) {
     EXPECT_EQ(testing::TempDir::read(read.movedAsidePath), "garbage main");
 }
 
+TEST_F(SafeSaveTest, BothDamagedKeepTheDamagedBackupThroughLaterSaves) {
+    ManualClock clock(1'700'000'123.0);
+    ScopedClock scoped(clock);
+    dir.write("Scenario.plist", "garbage main");
+    dir.write("Scenario.plist.bak", "garbage backup");
+    ScopedLogCapture log;
+    ASSERT_EQ(readPlistWithBackup(path).status, PlistReadStatus::Damaged);
+
+    // The second save turns the first one into the backup.
+    ASSERT_TRUE(save(oldContent));
+    ASSERT_TRUE(save(newContent));
+    EXPECT_EQ(parsePlistDictionary(testing::TempDir::read(backupPathFor(path))), oldContent);
+    EXPECT_EQ(testing::TempDir::read(backupPathFor(path) + ".damaged-1700000123"), "garbage backup");
+    EXPECT_TRUE(log.contains(backupPathFor(path) + ".damaged-1700000123"));
+}
+
 TEST_F(SafeSaveTest, NothingSavedYetIsMissingWithoutError) {
     ScopedLogCapture log;
     EXPECT_EQ(readPlistWithBackup(path).status, PlistReadStatus::Missing);
