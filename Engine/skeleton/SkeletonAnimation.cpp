@@ -34,18 +34,20 @@ bool SkeletonAnimation::init(SkeletonData* data) {
 }
 
 void SkeletonAnimation::deliver(const AnimationStateEvent& event) {
+    // Each listener is called through a copy: it may replace or clear itself.
     switch (event.type) {
         case AnimationEventType::Start:
-            if (startListener_) startListener_(event.trackIndex, event.entry);
+            if (TrackListener listener = startListener_) listener(event.trackIndex, event.entry);
             break;
         case AnimationEventType::End:
-            if (endListener_) endListener_(event.trackIndex, event.entry);
+            if (TrackListener listener = endListener_) listener(event.trackIndex, event.entry);
             break;
         case AnimationEventType::Complete:
-            if (completeListener_) completeListener_(event.trackIndex, event.entry);
+            if (TrackListener listener = completeListener_) listener(event.trackIndex, event.entry);
             break;
         case AnimationEventType::Event:
-            if (eventListener_ && event.event) eventListener_(event.trackIndex, event.entry, *event.event);
+            if (EventListener listener = eventListener_; listener && event.event)
+                listener(event.trackIndex, event.entry, *event.event);
             break;
     }
 }

@@ -129,6 +129,34 @@ TEST_F(AnimationEventLogTest, BackwardsPlaybackFiresEventsAndCompletes) {
     EXPECT_EQ(log, (Log_{"start 0 Walk", "event 0 Walk Fire=7", "complete 0 Walk"}));
 }
 
+// Set when a listener's captured state is destroyed; read from inside the listener, so it must
+// not live in the capture itself.
+bool listenerStateDestroyed = false;
+struct ListenerState {
+    ~ListenerState() { listenerStateDestroyed = true; }
+};
+
+TEST(AnimationListenerLifetimeTest, AListenerThatClearsItselfKeepsItsStateUntilItReturns) {
+    SkeletonAnimation* node = SkeletonAnimation::create(twoBoneData());
+    ASSERT_NE(node, nullptr);
+    std::vector<bool> destroyedDuringCall;
+    auto state = std::make_shared<ListenerState>();
+    listenerStateDestroyed = false;
+    node->setCompleteListener([node, &destroyedDuringCall, state](int, TrackEntry*) {
+        node->setCompleteListener(nullptr);  // a one-shot listener
+        destroyedDuringCall.push_back(listenerStateDestroyed);
+    });
+    node->setEventListener([node, &destroyedDuringCall, state](int, TrackEntry*, const SkeletonEvent&) {
+        node->setEventListener([](int, TrackEntry*, const SkeletonEvent&) {});
+        destroyedDuringCall.push_back(listenerStateDestroyed);
+    });
+    state.reset();
+    node->setAnimation(0, "Walk", true);
+    node->update(1.25f);
+    EXPECT_EQ(destroyedDuringCall, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(listenerStateDestroyed);
+}
+
 TEST(AnimationStateErrorsTest, UnknownAnimationOrTrackIsReportedAndKeepsTheTrack) {
     SkeletonAnimation* node = SkeletonAnimation::create(twoBoneData());
     node->setAnimation(0, "Walk", true);
