@@ -172,8 +172,9 @@ void ScrollView::setZoomScale(float scale, bool /*animated: zoom changes at once
     const Vec2 clamped = clampOffset(wanted);
     container_->setPosition(clamped);
     if (delegate_) {
+        RefPtr<ScrollView> keep(this);  // the delegate may drop the view, or detach itself
         delegate_->scrollViewDidZoom(this);
-        delegate_->scrollViewDidScroll(this);
+        if (delegate_) delegate_->scrollViewDidScroll(this);
     }
 }
 

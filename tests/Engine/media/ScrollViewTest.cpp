@@ -105,6 +105,20 @@ TEST_F(ScrollViewTest, DelegateHearsScrollsAndZooms) {
     view->setDelegate(nullptr);
 }
 
+TEST_F(ScrollViewTest, ADelegateMayDetachItselfWhenTheViewZooms) {
+    struct Detacher : ScrollViewDelegate {
+        void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+        void scrollViewDidZoom(ScrollView* view) override { view->setDelegate(nullptr); }
+        int scrolls = 0;
+    } detacher;
+    view->setDelegate(&detacher);
+    view->setMaxScale(2);
+    view->setZoomScale(1.5f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 1.5f);
+    EXPECT_EQ(view->getDelegate(), nullptr);
+    EXPECT_EQ(detacher.scrolls, 0);
+}
+
 TEST_F(ScrollViewTest, SmallMoveLeavesTheTapToTheChild) {
     std::vector<std::string> calls;
     addCell(calls);
