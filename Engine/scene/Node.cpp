@@ -536,13 +536,29 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     if (!visible_) return;
     const AffineTransform transform = combine(parentTransform, getNodeToParentTransform());
     sortChildrenIfNeeded();
+    const std::size_t count = children_.size();
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+    for (; i < count && children_[i]->localZOrder_ < 0; ++i) {
+        prefetchChild(i + kVisitPrefetchDistance);
         children_[i]->visit(renderer, transform, displayedOpacity_);
     }
     drawOrder_ = ++nextDrawOrder;
     draw(renderer, transform);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, transform, displayedOpacity_);
+    for (; i < children_.size(); ++i) {
+        prefetchChild(i + kVisitPrefetchDistance);
+        children_[i]->visit(renderer, transform, displayedOpacity_);
+    }
+}
+
+// Children in drawing order are scattered in memory (z-order mixes arrival order): fetch a child
+// a few places ahead. The fields visit touches lie in its first 136 bytes, three cache lines at
+// most.
+void Node::prefetchChild(std::size_t index) const {
+    if (index >= children_.size()) return;
+    const char* child = reinterpret_cast<const char*>(children_[index]);
+    __builtin_prefetch(child);
+    __builtin_prefetch(child + 64);
+    __builtin_prefetch(child + 128);
 }
 
 void Node::draw(Renderer& /*renderer*/, const AffineTransform& /*transform*/) {}

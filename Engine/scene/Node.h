@@ -194,11 +194,15 @@ private:
     friend class ComponentContainer;
     friend class EventDispatcher;
     void sortChildrenIfNeeded() const;
+    static constexpr std::size_t kVisitPrefetchDistance = 8;
+    void prefetchChild(std::size_t index) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     uint8_t parentDisplayedOpacity() const;
     Color3B parentDisplayedColor() const;
 
+    // What the action and draw walks touch comes first, so that it shares as few cache lines as
+    // possible.
     Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;
@@ -211,20 +215,19 @@ private:
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B color_, displayedColor_;
     bool cascadeOpacity_ = false, cascadeColor_ = false;
-    int tag_ = INVALID_TAG;
-    std::string name_;
-    RefPtr<Ref> userObject_;
-
-    Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     int localZOrder_ = 0;
-    uint64_t orderOfArrival_ = 0;
+    mutable std::vector<Node*> children_;
     uint64_t drawOrder_ = 0;
 
+    Node* parent_ = nullptr;
+    uint64_t orderOfArrival_ = 0;
+    int tag_ = INVALID_TAG;
     bool running_ = false;
     bool paused_ = false;
     bool hasEventListeners_ = false;  // the dispatcher drops them when the node goes away
+    std::string name_;
+    RefPtr<Ref> userObject_;
     std::unique_ptr<ComponentContainer> components_;
 };
 
