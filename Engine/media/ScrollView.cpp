@@ -236,6 +236,23 @@ void ScrollView::addChild(Node* child, int localZOrder, int tag) {
     Node::addChild(child, localZOrder, tag);
 }
 
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    if (child == container_) {
+        WW_ASSERT_FAIL("the container of a scroll view is replaced with setContainer, not removed");
+        return;
+    }
+    if (container_ && child->getParent() == container_) {
+        container_->removeChild(child, cleanup);
+        return;
+    }
+    Node::removeChild(child, cleanup);
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    if (container_) container_->removeAllChildrenWithCleanup(cleanup);
+}
+
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) {
     if (!isVisible()) return;
     if (!clippingToBounds_) {

@@ -102,6 +102,9 @@ public:
 
     void addChild(Node* child, int localZOrder, int tag) override;
     using Node::addChild;
+    // Children live in the container, so these remove from there; the container itself stays.
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity) override;
 
 private:

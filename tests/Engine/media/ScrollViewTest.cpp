@@ -119,6 +119,26 @@ TEST_F(ScrollViewTest, ADelegateMayDetachItselfWhenTheViewZooms) {
     EXPECT_EQ(detacher.scrolls, 0);
 }
 
+TEST_F(ScrollViewTest, RemovingChildrenEmptiesTheContainerAndKeepsIt) {
+    Node* container = view->getContainer();
+    RefPtr<Node> first(Node::create()), second(Node::create());
+    view->addChild(first.get());
+    view->addChild(second.get());
+    view->removeChild(first.get());
+    EXPECT_EQ(first->getParent(), nullptr);
+    view->removeAllChildren();
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(container->getParent(), view);
+    EXPECT_TRUE(container->getChildren().empty());
+
+    // The view keeps working with new content.
+    Node* cell = Node::create();
+    view->addChild(cell);
+    EXPECT_EQ(cell->getParent(), container);
+    view->setContentOffset(Vec2(-10, -10));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-10, -10));
+}
+
 TEST_F(ScrollViewTest, SmallMoveLeavesTheTapToTheChild) {
     std::vector<std::string> calls;
     addCell(calls);
