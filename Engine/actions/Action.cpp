@@ -51,7 +51,8 @@ void ActionInterval::step(float dt) {
     firstTick_ = false;
     elapsed_ += dt > 0 ? dt : 0;
     const bool reachesEnd = elapsed_ >= duration_;
-    update(reachesEnd ? 1 : getProgress());
+    // Short of the end, elapsed_ lies in [0, duration_): the progress needs no clamping.
+    update(reachesEnd ? 1 : elapsed_ / duration_);
     reachedEnd_ = reachesEnd;
 }
 

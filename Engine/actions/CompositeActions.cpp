@@ -67,34 +67,57 @@ Sequence* Sequence::create(const std::vector<Action*>& actions) {
 }
 
 bool Sequence::init(const std::vector<Action*>& actions) {
-    if (!collectFiniteActions(actions, "Sequence", actions_)) return false;
-    ends_.reserve(actions_.size());
+    std::vector<RefPtr<FiniteTimeAction>> finite;
+    if (!collectFiniteActions(actions, "Sequence", finite)) return false;
+    children_.reserve(finite.size());
     childrenDuration_ = 0;
-    for (const auto& action : actions_) {
+    for (auto& action : finite) {
+        const float start = childrenDuration_;
         childrenDuration_ += action->getDuration();
-        ends_.push_back(childrenDuration_);
+        children_.push_back(Child{std::move(action), start, childrenDuration_});
     }
+    select(0);
     return initWithDuration(childrenDuration_);
 }
 
 Sequence* Sequence::clone() const {
-    return create(clonedActions(actions_));
+    std::vector<Action*> copies;
+    copies.reserve(children_.size());
+    for (const Child& child : children_) copies.push_back(child.action->clone());
+    return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
-    bool ok = false;
-    std::vector<Action*> reverses = reversedActions(actions_, true, ok);
-    return ok ? create(reverses) : nullptr;
+    std::vector<Action*> reverses;
+    reverses.reserve(children_.size());
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        Action* reverse = children_[i].action->reverse();
+        if (!reverse) return nullptr;
+        reverses.push_back(reverse);
+    }
+    return create(reverses);
+}
+
+void Sequence::select(std::size_t index) {
+    currentIndex_ = index;
+    if (index < children_.size()) {
+        const Child& child = children_[index];
+        current_ = child.action.get();
+        currentStart_ = child.start;
+        currentEnd_ = child.end;
+    } else {
+        current_ = nullptr;
+    }
 }
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    current_ = 0;
+    select(0);
     currentStarted_ = false;
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    if (currentStarted_ && current_) current_->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
@@ -103,19 +126,18 @@ void Sequence::update(float t) {
     if (!target_) return;
     const bool finishing = t >= 1;
     const float time = t * childrenDuration_;
-    while (current_ < actions_.size()) {
-        FiniteTimeAction* child = actions_[current_].get();
+    while (FiniteTimeAction* child = current_) {
         if (!currentStarted_) {
             child->startWithTarget(target_);
             currentStarted_ = true;
         }
-        const float end = ends_[current_];
-        const float start = current_ > 0 ? ends_[current_ - 1] : 0;
+        const float end = currentEnd_;
+        const float start = currentStart_;
         if (finishing || end <= start || time >= end) {
             child->update(1);
             child->stop();
             currentStarted_ = false;
-            ++current_;
+            select(currentIndex_ + 1);
             if (!target_) return;  // the child stopped this sequence
             continue;
         }

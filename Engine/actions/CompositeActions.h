@@ -27,13 +27,23 @@ public:
     void stop() override;
     void update(float t) override;
 
-    std::size_t getActionCount() const { return actions_.size(); }
+    std::size_t getActionCount() const { return children_.size(); }
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<float> ends_;  // end time of each child within the sequence
+    struct Child {
+        RefPtr<FiniteTimeAction> action;
+        float start, end;  // times within the sequence
+    };
+    // Makes children_[index] (if any) the current child.
+    void select(std::size_t index);
+
+    std::vector<Child> children_;
     float childrenDuration_ = 0;
-    std::size_t current_ = 0;
+    // The current child and its times, kept here so that a step within one child reads only this
+    // object.
+    FiniteTimeAction* current_ = nullptr;
+    float currentStart_ = 0, currentEnd_ = 0;
+    std::size_t currentIndex_ = 0;
     bool currentStarted_ = false;
 };
 
