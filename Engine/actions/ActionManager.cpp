@@ -72,11 +72,12 @@ void ActionManager::removeActionAt(Element* element, std::size_t index) {
     --element->running;
     element->hasHoles = true;
     if (action == currentAction_) {
-        currentActionRemoved_ = true;  // update() stops it once its step returns
+        currentActionRemoved_ = true;  // update() stops and releases it once its step returns
+        ++currentActionReleases_;
     } else {
         action->stop();
+        action->release();
     }
-    action->release();
     if (element->dead) return;  // retired by a callback meanwhile
     if (element->running == 0) {
         retireElement(element);
@@ -101,9 +102,21 @@ void ActionManager::retireElement(Element* element) {
             action->stop();
         }
     }
-    for (Action* action : actions)
-        if (action) action->release();
-    if (Node* target = std::exchange(element->target, nullptr)) target->release();
+    for (Action* action : actions) {
+        if (!action) continue;
+        if (action == currentAction_) {
+            ++currentActionReleases_;
+        } else {
+            action->release();
+        }
+    }
+    if (Node* target = std::exchange(element->target, nullptr)) {
+        if (element == currentElement_ && !currentTargetRelease_) {
+            currentTargetRelease_ = target;
+        } else {
+            target->release();
+        }
+    }
 }
 
 void ActionManager::compactActions(Element* element) {
@@ -221,26 +234,32 @@ void ActionManager::update(float dt) {
         prefetchAhead(i, elementCount);
         Element* element = order_[i];
         if (element->dead || element->paused) continue;
-        RefPtr<Node> keepTarget(element->target);  // an action may remove and release its target
+        // An action may remove its target (and drop the target's last reference) or itself: both
+        // stay alive until their walk is over.
+        currentElement_ = element;
         element->locked = true;
         const std::size_t actionCount = element->actions.size();
         for (std::size_t j = 0; j < actionCount && !element->dead && !element->paused; ++j) {
             Action* action = element->actions[j];
             if (!action) continue;
-            action->retain();
             currentAction_ = action;
             currentActionRemoved_ = false;
             action->step(dt);
             currentAction_ = nullptr;
             if (currentActionRemoved_) {
                 action->stop();
+                for (unsigned releases = std::exchange(currentActionReleases_, 0); releases > 0; --releases)
+                    action->release();
             } else if (action->isDone()) {
+                action->retain();  // destroyed only once the removal is complete
                 removeActionAt(element, j);
+                action->release();
             }
-            action->release();
         }
+        currentElement_ = nullptr;
         element->locked = false;
         if (!element->dead && element->hasHoles) compactActions(element);
+        if (Node* target = std::exchange(currentTargetRelease_, nullptr)) target->release();
     }
     updating_ = false;
     if (hasDeadElements_) compactElements();

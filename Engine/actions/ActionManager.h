@@ -55,7 +55,12 @@ private:
 
     std::unordered_map<const Node*, Element*> targets_;  // live elements only
     std::vector<Element*> order_;                        // owns every element, dead ones too
-    Action* currentAction_ = nullptr;                    // the action being stepped
+    // The walk holds no references of its own: releases of the action being stepped and of the
+    // target being walked wait until the step (the target's walk) is over.
+    Element* currentElement_ = nullptr;  // the element being walked
+    Action* currentAction_ = nullptr;    // the action being stepped
+    unsigned currentActionReleases_ = 0;
+    Node* currentTargetRelease_ = nullptr;
     bool currentActionRemoved_ = false;
     bool updating_ = false;
     bool hasDeadElements_ = false;
