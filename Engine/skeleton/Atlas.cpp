@@ -144,8 +144,9 @@ void Atlas::updateTextureCoordinates() {
         const int w = r.rotated ? r.height : r.width, h = r.rotated ? r.width : r.height;
         r.u = r.x / size.width;
         r.v = r.y / size.height;
-        r.u2 = (r.x + w) / size.width;
-        r.v2 = (r.y + h) / size.height;
+        // In floats: huge values from a damaged file must not overflow int.
+        r.u2 = (static_cast<float>(r.x) + static_cast<float>(w)) / size.width;
+        r.v2 = (static_cast<float>(r.y) + static_cast<float>(h)) / size.height;
     }
 }
 

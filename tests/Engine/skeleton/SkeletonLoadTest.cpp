@@ -54,6 +54,17 @@ TEST(AtlasTest, ParsesPagesAndRegionsWithTextureCoordinates) {
     EXPECT_EQ(atlas->findRegion("leg"), nullptr);
 }
 
+TEST(AtlasTest, HugeRegionNumbersDoNotOverflow) {
+    Atlas* atlas = Atlas::createFromText(
+        "page.png\nsize: 2000000000, 2000000000\nhuge\n  xy: 2000000000, 2000000000\n"
+        "  size: 2000000000, 2000000000\n");
+    ASSERT_NE(atlas, nullptr);
+    const AtlasRegion* huge = atlas->findRegion("huge");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_FLOAT_EQ(huge->u2, 2);
+    EXPECT_FLOAT_EQ(huge->v2, 2);
+}
+
 TEST(AtlasTest, TrimmedRegionKeepsItsPlaceInsideTheAttachment) {
     Atlas* atlas = Atlas::createFromText(kAtlas);
     const char* json =
