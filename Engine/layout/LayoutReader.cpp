@@ -155,6 +155,12 @@ const NodeKeyTable& nodeKeyTable() {
 // descent with a full string comparison at each level.
 constexpr std::size_t kScannedDictionarySize = 8;
 
+// A whole-number property such as a tag or z-order; none when it does not fit an int.
+std::optional<int> intOf(float value) {
+    if (!(value >= -2147483648.f && value < 2147483648.f)) return std::nullopt;  // NaN fails too
+    return static_cast<int>(value);
+}
+
 const Variant* find(const VariantMap& map, std::string_view key) {
     if (map.size() <= kScannedDictionarySize && !key.empty()) {
         const auto wanted = static_cast<unsigned char>(key[0]);
@@ -367,7 +373,12 @@ private:
             Node* child = buildNode(childDict, size, doc, false);
             int z = 0;
             if (const Variant* zValue = find(childDict, "Z")) {
-                if (auto n = layoutvalue::number(*zValue)) z = static_cast<int>(*n);
+                auto n = layoutvalue::number(*zValue);
+                if (auto whole = n ? intOf(*n) : std::nullopt) {
+                    z = *whole;
+                } else if (n) {
+                    REPORT(Kind::BadValue, &doc, "\"Z\" %g is out of range", *n);
+                }
             }
             node->addChild(child, z, child->getTag());
         }
@@ -551,7 +562,13 @@ private:
         if (auto cascade = boolOf(dict, "CascadeOpacity", doc)) node->setCascadeOpacityEnabled(*cascade);
         if (auto cascade = boolOf(dict, "CascadeColor", doc)) node->setCascadeColorEnabled(*cascade);
         if (auto visible = boolOf(dict, "Visible", doc)) node->setVisible(*visible);
-        if (auto tag = numberOf(dict, "Tag", doc)) node->setTag(static_cast<int>(*tag));
+        if (auto tag = numberOf(dict, "Tag", doc)) {
+            if (auto whole = intOf(*tag)) {
+                node->setTag(*whole);
+            } else {
+                REPORT(Kind::BadValue, &doc, "\"Tag\" %g is out of range", *tag);
+            }
+        }
         if (auto name = stringOf(dict, "Name", doc)) node->setName(*name);
     }
 

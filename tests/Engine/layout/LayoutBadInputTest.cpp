@@ -45,6 +45,20 @@ TEST_F(LayoutBadInputTest, ADamagedDocumentIsReportedAtEveryRead) {
     EXPECT_GE(capture.assertionCount(), 3u);
 }
 
+TEST_F(LayoutBadInputTest, ATagOrZThatDoesNotFitAnIntIsReportedAndIgnored) {
+    const std::string layout =
+        "<plist version=\"1.0\"><dict><key>Root</key><dict><key>Tag</key><real>1e20</real>"
+        "<key>Children</key><array><dict><key>Z</key><real>-1e20</real><key>Tag</key><integer>7</integer>"
+        "</dict></array></dict></dict></plist>";
+    Node* root = reader.readFromString(layout, "inline");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getTag(), Node::INVALID_TAG);
+    ASSERT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(root->getChildren()[0]->getTag(), 7);
+    EXPECT_EQ(root->getChildren()[0]->getLocalZOrder(), 0);
+    EXPECT_EQ(count(LayoutIssue::Kind::BadValue), 2);
+}
+
 TEST_F(LayoutBadInputTest, BrokenPartsAreReportedAndTheRestIsRead) {
     engine::ScopedLogCapture capture;
     Node* root = reader.read("BadParts", &owner);
