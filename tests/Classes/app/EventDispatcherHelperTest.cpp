@@ -4,20 +4,13 @@
 #include "base/Ref.h"
 #include "input/EventDispatcher.h"
 #include "scene/Director.h"
+#include "support/LifetimeProbe.h"
 
 using ww::EventDispatcherHelper;
 
 namespace {
 
-// Tells when it is destroyed, to see whether a handler's captures outlive its own call.
-class LifetimeProbe : public engine::Ref {
-public:
-    explicit LifetimeProbe(bool& destroyed) : destroyed_(destroyed) {}
-    ~LifetimeProbe() override { destroyed_ = true; }
-
-private:
-    bool& destroyed_;
-};
+using testsupport::LifetimeProbe;
 
 class EventDispatcherHelperTest : public testing::Test {
 protected:

@@ -3,19 +3,13 @@
 #include "app/SchedulerHelper.h"
 #include "base/Ref.h"
 #include "scene/Director.h"
+#include "support/LifetimeProbe.h"
 
 using ww::SchedulerHelper;
 
 namespace {
 
-class LifetimeProbe : public engine::Ref {
-public:
-    explicit LifetimeProbe(bool& destroyed) : destroyed_(destroyed) {}
-    ~LifetimeProbe() override { destroyed_ = true; }
-
-private:
-    bool& destroyed_;
-};
+using testsupport::LifetimeProbe;
 
 class SchedulerHelperTest : public testing::Test {
 protected:
