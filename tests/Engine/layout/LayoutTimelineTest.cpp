@@ -76,6 +76,38 @@ TEST_F(LayoutTimelineTest, CallbackAndSoundKeysFireOnceAsThePlayheadPassesThem) 
     EXPECT_EQ(sounds, 1);
 }
 
+TEST_F(LayoutTimelineTest, ACompletionCallbackMayRemoveTheManagerItself) {
+    show(root);
+    std::vector<std::string> completed;
+    manager->setCompletedCallback([&](const std::string& name) {
+        completed.push_back(name);
+        root->removeComponent(LayoutAnimationManager::COMPONENT_NAME);
+    });
+    manager->runAnimation("Move");
+    frames(20, 0.25f);  // under the address sanitizer this used to read the freed manager
+    EXPECT_EQ(completed, (std::vector<std::string>{"Move"}));
+    EXPECT_EQ(LayoutAnimationManager::getFor(root), nullptr);
+}
+
+TEST_F(LayoutTimelineTest, ACallbackKeyMayAddTimelinesWhileItRuns) {
+    show(root);
+    std::string seen;
+    for (auto& timeline : manager->getTimelines()) {
+        if (timeline.name != "Move") continue;
+        ASSERT_FALSE(timeline.callbacks.empty());
+        const std::string label(64, 'x');  // long enough to live on the heap
+        timeline.callbacks.front().callback = [this, label, &seen](Node*) {
+            for (int i = 0; i < 32; ++i)
+                manager->addTimeline(engine::LayoutTimeline{"Extra" + std::to_string(i)});
+            seen = label;  // the callback's own captures must still be alive here
+        };
+    }
+    manager->runAnimation("Move");
+    frames(4, 0.6f);
+    EXPECT_EQ(seen, std::string(64, 'x'));
+    EXPECT_NE(manager->getTimeline("Extra31"), nullptr);
+}
+
 TEST_F(LayoutTimelineTest, ARemovedCompletionCallbackIsNotCalled) {
     show(root);
     int calls = 0;
