@@ -28,7 +28,12 @@ ww_configure() {
     fi
 }
 
+# WW_JOBS overrides the number of parallel build and test jobs (default: one per core).
 ww_jobs() {
+    if [ -n "${WW_JOBS:-}" ]; then
+        echo "$WW_JOBS"
+        return
+    fi
     local n
     n=$(nproc 2>/dev/null || echo 2)
     echo "$n"
