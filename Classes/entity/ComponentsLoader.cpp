@@ -26,6 +26,7 @@
 #include "layout/LayoutReader.h"
 #define WW_HAS_LAYOUT_READER 1
 #endif
+#include "units/AnimationComponent.h"
 #if __has_include("physics/PhysicsComponent.h")
 #include "physics/PhysicsComponent.h"
 #define WW_HAS_PHYSICS_COMPONENT 1
@@ -64,7 +65,7 @@ void ComponentsLoader::registerAllComponents() {
     // The registry in data order. Each Part adds its component at its place in this table when
     // the class lands; the commented names are still to come.
     const std::pair<const char*, Factory> table[] = {
-    // "Animation"                AnimationComponent
+        {"Animation", factoryOf<AnimationComponent>()},
     // "Movement"                 MovementComponent (speed 0)
 #ifdef WW_HAS_PHYSICS_COMPONENT
         {"Physics", factoryOf<PhysicsComponent>()},
