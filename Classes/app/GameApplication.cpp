@@ -29,6 +29,7 @@
 #include "progression/Profile.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "units/ActionsLoader.h"
 
 namespace ww {
 
@@ -78,6 +79,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     logStep(9, "component types");
     ComponentsLoader::getInstance().registerAllComponents();
+    // Renderers' "Actions" are built by the game's action types.
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();

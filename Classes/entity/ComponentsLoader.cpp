@@ -21,6 +21,9 @@
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonData.h"
+#include "units/MovementComponent.h"
+#include "units/PerspectiveHandlerComponent.h"
+#include "units/TeleportComponent.h"
 
 #if __has_include("layout/LayoutReader.h")
 #include "layout/LayoutReader.h"
@@ -66,7 +69,7 @@ void ComponentsLoader::registerAllComponents() {
     // the class lands; the commented names are still to come.
     const std::pair<const char*, Factory> table[] = {
         {"Animation", factoryOf<AnimationComponent>()},
-    // "Movement"                 MovementComponent (speed 0)
+        {"Movement", [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
 #ifdef WW_HAS_PHYSICS_COMPONENT
         {"Physics", factoryOf<PhysicsComponent>()},
 #endif
@@ -98,14 +101,16 @@ void ComponentsLoader::registerAllComponents() {
         {"Tag", factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
         {"Info", factoryOf<InfoComponent>()},
-        // "PerspectiveHandler"       PerspectiveHandlerComponent (flag true)
-        // "PerspectiveHandler_NU"    PerspectiveHandlerComponent (flag false)
+        {"PerspectiveHandler",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},
+        {"PerspectiveHandler_NU",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         // "EnemyUnit"                EnemyUnit
         // "Resurrection"             ResurrectionComponent
         // "Troop"                    TroopComponent
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
-        // "Teleport"                 TeleportComponent
+        {"Teleport", factoryOf<TeleportComponent>()},
         // "UnitSpawner"              UnitSpawnerComponent
     };
     for (const auto& [name, factory] : table) registerComponentLoader(name, factory);
