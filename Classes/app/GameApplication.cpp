@@ -78,10 +78,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
-    ComponentsLoader::getInstance().registerAllComponents();
-    // Renderers' "Actions" are built by the game's action types.
-    ComponentsLoader::getInstance().setActionBuilder(
-        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
+    registerComponentTypes();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -177,6 +174,12 @@ void GameApplication::registerLayoutLoaders() {
     //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
     //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
+}
+
+void GameApplication::registerComponentTypes() {
+    ComponentsLoader::getInstance().registerAllComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
 
 void GameApplication::registerGrayscaleShader() {

@@ -186,6 +186,8 @@ void MovementComponent::onAnimationStateChanged(engine::AnimationEventType event
     const std::string& bone = eventData->name();
     if (!skeleton || !skeleton->findBone(bone)) return;
     rootBone_ = bone;
+    // Events come while the animation advances, before the skeleton is posed for the new time.
+    skeleton->updateWorldTransform();
     rootBoneWorldX_ = skeleton->getBoneWorldPosition(bone).x;
 }
 
