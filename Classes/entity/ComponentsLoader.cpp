@@ -29,7 +29,13 @@
 #include "layout/LayoutReader.h"
 #define WW_HAS_LAYOUT_READER 1
 #endif
+#include "combat/EffectsComponent.h"
 #include "units/AnimationComponent.h"
+#include "units/BloodComponent.h"
+#include "units/DeathComponent.h"
+#include "units/HealthComponent.h"
+#include "units/ResurrectionComponent.h"
+#include "units/TeamComponent.h"
 #if __has_include("physics/PhysicsComponent.h")
 #include "physics/PhysicsComponent.h"
 #define WW_HAS_PHYSICS_COMPONENT 1
@@ -73,11 +79,18 @@ void ComponentsLoader::registerAllComponents() {
 #ifdef WW_HAS_PHYSICS_COMPONENT
         {"Physics", factoryOf<PhysicsComponent>()},
 #endif
-        // "Health"                   HealthComponent (maximum health 100)
-        // "Death"                    DeathComponent
-        // "Team"                     TeamComponent
+        {"Health",
+         [] {
+             return static_cast<BaseComponent*>(
+                 HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
+         }},
+        {"Death", factoryOf<DeathComponent>()},
+        {"Team",
+         [] {
+             return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
+         }},
         // "Weapon"                   WeaponComponent
-        // "Effects"                  EffectsComponent
+        {"Effects", factoryOf<EffectsComponent>()},
         // "BulletTrail"              BulletTrail
         // "StraightLineProjectile"   StraightLineProjectile
         // "SkyFallProjectile"        SkyFallProjectile
@@ -96,7 +109,7 @@ void ComponentsLoader::registerAllComponents() {
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
         // "Casting"                  CastingComponent
-        // "Blood"                    BloodComponent
+        {"Blood", factoryOf<BloodComponent>()},
         // "Equipment"                EquipmentComponent
         {"Tag", factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
@@ -106,7 +119,7 @@ void ComponentsLoader::registerAllComponents() {
         {"PerspectiveHandler_NU",
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         // "EnemyUnit"                EnemyUnit
-        // "Resurrection"             ResurrectionComponent
+        {"Resurrection", factoryOf<ResurrectionComponent>()},
         // "Troop"                    TroopComponent
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
