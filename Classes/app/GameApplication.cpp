@@ -31,6 +31,7 @@
 #include "progression/Profile.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "units/ActionsLoader.h"
 
 namespace ww {
 
@@ -79,7 +80,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
-    ComponentsLoader::getInstance().registerAllComponents();
+    registerComponentTypes();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -177,6 +178,12 @@ void GameApplication::registerLayoutLoaders() {
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
+}
+
+void GameApplication::registerComponentTypes() {
+    ComponentsLoader::getInstance().registerAllComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
 
 void GameApplication::registerGrayscaleShader() {

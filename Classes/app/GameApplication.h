@@ -31,6 +31,8 @@ public:
     static void setupResources();
     static std::vector<std::string> getResourceSearchPaths();
     static void registerLayoutLoaders();
+    // Every component type, and the builder of renderers' "Actions".
+    static void registerComponentTypes();
     static void registerGrayscaleShader();
     static void startSession();
     static void stopSession();
