@@ -13,6 +13,7 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
+#include "app/TweenDisplayNode.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "bridges/AdvertisingService.h"
@@ -20,6 +21,7 @@
 #include "bridges/BridgeSettings.h"
 #include "core/GameEntry.h"
 #include "entity/ComponentsLoader.h"
+#include "layout/NodeClassLibrary.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
@@ -173,6 +175,8 @@ void GameApplication::registerLayoutLoaders() {
     //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
     //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
+    engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
+    library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
 }
 
 void GameApplication::registerGrayscaleShader() {
