@@ -14,6 +14,7 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
+#include "app/TweenDisplayNode.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "bridges/AdvertisingService.h"
@@ -178,6 +179,7 @@ void GameApplication::registerLayoutLoaders() {
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
+    library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
 }
 
 void GameApplication::registerComponentTypes() {

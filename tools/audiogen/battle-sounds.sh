@@ -1,23 +1,10 @@
 #!/bin/sh
-# Rebuilds the battle's placeholder music and sound effects in GameResources/Audio with sox
+# Rebuilds the battle's placeholder sound effects (its tunes are made by make-sounds.sh) in GameResources/Audio with sox
 # (needs MP3 write support: Debian's libsox-fmt-mp3).
 set -eu
 root="$(cd "$(dirname "$0")/../.." && pwd)/GameResources/Audio"
-mkdir -p "$root/Music" "$root/Sound Effects"
-music="$root/Music"
+mkdir -p "$root/Sound Effects"
 fx="$root/Sound Effects"
-
-# Four battle tunes: a minor chord pulsing over a low drone, each in its own key and tempo, so
-# that levels sound different; 8 s loops with soft edges. Mono, 22.05 kHz, 48 kbit/s.
-tune() {  # file root third fifth tremolo-speed
-    sox -n -r 22050 -c 1 -C 48 "$music/$1" \
-        synth 8 sine "$2" sine "$3" sine "$4" sine "$(echo "$2 / 2" | bc -l)" remix - \
-        tremolo "$5" 60 reverb 30 fade q 1 8 1 gain -n -7
-}
-tune default_battle.mp3 220.00 261.63 329.63 2
-tune default_battle1.mp3 196.00 233.08 293.66 3
-tune default_battle2.mp3 174.61 207.65 261.63 2.5
-tune default_battle3.mp3 246.94 293.66 369.99 4
 
 # Win: a rising major arpeggio; lose: a falling minor one.
 sox -n -r 22050 -c 1 -C 64 "$fx/win.mp3" \
