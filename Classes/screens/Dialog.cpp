@@ -119,9 +119,16 @@ void Dialog::installTouchListener() {
     removeTouchListener();
     touchListener_ = engine::EventListenerTouchOneByOne::create();
     touchListener_->setSwallowTouches(true);
-    touchListener_->onTouchBegan = [](engine::Touch*, engine::Event&) { return true; };
+    touchListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event&) {
+        dialogTouchBegan(touch->getLocation());
+        return true;
+    };
+    touchListener_->onTouchMoved = [this](engine::Touch* touch, engine::Event&) {
+        dialogTouchMoved(touch->getLocation());
+    };
     touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event&) {
-        touchFinished(touch->getLocation());
+        engine::RefPtr<Dialog> keepAlive(this);
+        dialogTouchEnded(touch->getLocation());
     };
     touchListener_->onTouchCancelled = touchListener_->onTouchEnded;
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touchListener_, this);
@@ -133,7 +140,7 @@ void Dialog::removeTouchListener() {
     touchListener_ = nullptr;
 }
 
-void Dialog::touchFinished(const engine::Vec2& location) {
+void Dialog::dialogTouchEnded(const engine::Vec2& location) {
     if (!isShown()) return;
     if (hideOnAnyTouch_) {
         hide(true);

@@ -79,12 +79,17 @@ public:
     // Reports a layout without its content node.
     void onLayoutNodeLoaded(engine::Node* node) override;
 
+protected:
+    // The touches the shown dialog swallows, in world space; the default hides on touches as set.
+    virtual void dialogTouchBegan(const engine::Vec2&) {}
+    virtual void dialogTouchMoved(const engine::Vec2&) {}
+    virtual void dialogTouchEnded(const engine::Vec2& location);
+
 private:
     enum class State { Idle, Shown, Hiding };
 
     void installTouchListener();
     void removeTouchListener();
-    void touchFinished(const engine::Vec2& location);
     void playSound(const std::string& sound) const;
     // Out of the parent and the count; on disappear last.
     void finishHide();
