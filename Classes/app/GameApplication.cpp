@@ -16,6 +16,7 @@
 #include "app/TweenDisplayNode.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "battle/SpawnItemInfo.h"
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
@@ -29,8 +30,10 @@
 #include "platform/UserDefault.h"
 #include "progression/HeroMerge.h"
 #include "progression/Profile.h"
+#include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "units/DeathComponent.h"
 
 namespace ww {
 
@@ -80,6 +83,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     logStep(9, "component types");
     ComponentsLoader::getInstance().registerAllComponents();
+    installDeathRewards();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -177,6 +181,21 @@ void GameApplication::registerLayoutLoaders() {
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+}
+
+void GameApplication::installDeathRewards() {
+    DeathComponent::setRewardHandler([](engine::Node*, const engine::VariantMap& dictionary) {
+        if (Reward* reward = Reward::create(dictionary)) reward->makeRewardWithChance();
+    });
+    DeathComponent::setPotionHandler([](engine::Node* unit, const DeathComponent::PotionDrop& drop) {
+        if (drop.itemPath.empty()) return;
+        SpawnItemInfo* info = SpawnItemInfo::create();
+        info->setItemPath(drop.itemPath);
+        if (unit) info->setLocation(unit->getPosition());
+        Reward* reward = Reward::create(info);
+        reward->setChance(drop.chance);
+        reward->makeRewardWithChance();
+    });
 }
 
 void GameApplication::registerGrayscaleShader() {
