@@ -18,7 +18,6 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
-#include "core/GameEntry.h"
 #include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
@@ -247,8 +246,3 @@ void GameApplication::setupAnalytics() {
 }
 
 }  // namespace ww
-
-// The shell's way in: it builds whatever this returns and drives it.
-std::unique_ptr<engine::ApplicationDelegate> shell::createGameApplication(const shell::Options&) {
-    return std::make_unique<ww::GameApplication>();
-}

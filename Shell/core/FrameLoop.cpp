@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Random.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "core/FrameStats.h"
@@ -95,7 +94,6 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
                           static_cast<float>(platform_.getDrawableHeight()));
     director.setRenderer(&renderer);
     director.setFrameInputHandler([&input] { input.dispatchQueued(); });
-    if (options_.seed) ww::seedRandom(*options_.seed);
 
     Events events(*this, application);
     int exitCode = 0;
@@ -103,8 +101,6 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
         ENGINE_LOG_ERROR("the application did not launch");
         exitCode = 1;
     }
-    // The launch seeds from the clock; --seed wins for everything after it.
-    if (options_.seed) ww::seedRandom(*options_.seed);
 
     const bool fixedStep = options_.fixedDt.has_value() || !platform_.isRealTime();
     const double fixedDt = options_.fixedDt.value_or(kDefaultFrameSeconds);
