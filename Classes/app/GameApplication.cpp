@@ -175,7 +175,7 @@ void GameApplication::registerLayoutLoaders() {
 }
 
 void GameApplication::registerGrayscaleShader() {
-    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::kGrayscale,
+    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::GRAYSCALE,
                                                           engine::ShaderRegistry::grayscaleSource());
 }
 

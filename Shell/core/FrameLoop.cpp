@@ -20,7 +20,7 @@ namespace shell {
 
 namespace {
 
-constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
+constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double kLongestFrameSeconds = 0.25;  // after a stall the game does not leap ahead
 
 double secondsNow() {
@@ -103,7 +103,7 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
     }
 
     const bool fixedStep = options_.fixedDt.has_value() || !platform_.isRealTime();
-    const double fixedDt = options_.fixedDt.value_or(kDefaultFrameSeconds);
+    const double fixedDt = options_.fixedDt.value_or(DEFAULT_FRAME_SECONDS);
     // Every frame is read back when a screenshot is wanted: the run may end at any frame.
     const bool capture = !options_.screenshot.empty();
     FrameStats stats;

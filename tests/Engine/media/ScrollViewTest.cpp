@@ -146,9 +146,9 @@ TEST_F(ScrollViewTest, SmallMoveLeavesTheTapToTheChild) {
     std::vector<std::string> calls;
     addCell(calls);
     dispatcher.dispatchTouchBegan(Vec2(20, 20));
-    dispatcher.dispatchTouchMoved(Vec2(20 - ScrollView::kDragThreshold + 1, 20));
+    dispatcher.dispatchTouchMoved(Vec2(20 - ScrollView::DRAG_THRESHOLD + 1, 20));
     EXPECT_FALSE(view->isDragging());
-    dispatcher.dispatchTouchEnded(Vec2(20 - ScrollView::kDragThreshold + 1, 20));
+    dispatcher.dispatchTouchEnded(Vec2(20 - ScrollView::DRAG_THRESHOLD + 1, 20));
     EXPECT_EQ(calls, (std::vector<std::string>{"began", "moved", "tapped"}));
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
 }
@@ -157,7 +157,7 @@ TEST_F(ScrollViewTest, MovePastTheThresholdHandsTheTouchToTheScroll) {
     std::vector<std::string> calls;
     addCell(calls);
     dispatcher.dispatchTouchBegan(Vec2(40, 20));
-    dispatcher.dispatchTouchMoved(Vec2(40 - ScrollView::kDragThreshold, 20));
+    dispatcher.dispatchTouchMoved(Vec2(40 - ScrollView::DRAG_THRESHOLD, 20));
     EXPECT_TRUE(view->isDragging());
     dispatcher.dispatchTouchMoved(Vec2(10, 20));
     EXPECT_EQ(view->getContentOffset(), Vec2(-30, 0));  // the content follows the finger
