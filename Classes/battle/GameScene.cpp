@@ -261,6 +261,8 @@ std::vector<int> GameScene::makeLineOrder(int count, long seed) {
 bool GameScene::start() {
     // A restart after a pause must not leave anything held.
     setPausedLook(false);
+    if (timer_) timer_->resume();  // the old wave driver paused it
+    PhysicsSystem::getInstance().startSimulation();
     paused_ = false;
     ended_ = false;
     battleRunning_ = false;
