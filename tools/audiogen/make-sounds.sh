@@ -14,3 +14,7 @@ sox -n -r 22050 -c 1 -C 48 "$root/Music/menu.mp3" \
 # Button: a 60 ms click, a short pluck of a high square-ish tone dropping in pitch.
 sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/button.mp3" \
     synth 0.06 square 1800-900 gain -6 lowpass 4000 fade t 0 0.06 0.05 gain -n -3
+
+# Teleport: a 0.35 s shimmer, a rising sine sweep under a tremolo, fading at both ends.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/teleport.mp3" \
+    synth 0.35 sine 500-2400 sine 750-3600 remix - tremolo 28 70 fade q 0.04 0.35 0.15 gain -n -4
