@@ -59,6 +59,17 @@ TEST_F(SkeletonAnimationActionTest, DoneWhenItsAnimationCompletesOrEndsEarlyOnce
     }
 }
 
+TEST_F(SkeletonAnimationActionTest, TheSameAnimationTwiceIsPlayedTwice) {
+    // The second replaces the first's finished entry, whose end must not finish the second.
+    unit->runAction(
+        ExtendedSequence::create({SkeletonAnimationAction::create("Death"),
+                                  SkeletonAnimationAction::create("Death"), engine::Hide::create()}));
+    step(0.9f);
+    EXPECT_TRUE(unit->isVisible());
+    step(0.1f + 3 * FRAME);
+    EXPECT_FALSE(unit->isVisible());
+}
+
 TEST_F(SkeletonAnimationActionTest, PlaysAtItsTimeScaleAndItsReverseBackwards) {
     engine::RefPtr<SkeletonAnimationAction> fast = SkeletonAnimationAction::create("Death");
     fast->setTimeScale(2);
