@@ -77,6 +77,7 @@ void MovementComponent::moveToPosition(const engine::Vec2& position) {
 }
 
 void MovementComponent::moveToTarget(engine::Node* node) {
+    if (!WW_CHECK(node, "no node to move to")) return;
     if (TargetNode* target = TargetNode::create(node)) moveTo(target);
 }
 
