@@ -9,6 +9,16 @@ namespace ww {
 
 using engine::VariantMap;
 
+namespace {
+
+// An absent list is empty; a present one must be a list (reported otherwise).
+const engine::VariantList& optionalList(const engine::VariantMap& dictionary, const std::string& key) {
+    static const engine::VariantList empty;
+    return dictionary.count(key) ? dictionaryGetVector(dictionary, key) : empty;
+}
+
+}  // namespace
+
 AnimationComponent* AnimationComponent::create() {
     auto* component = engine::makeAutoreleased<AnimationComponent>();
     component->setName(COMPONENT_NAME);
@@ -53,9 +63,9 @@ void AnimationComponent::setupWithDictionary(const VariantMap& dictionary) {
     singleTrack_ = dictionaryGetBool(dictionary, "SingleTrack", false);
     const std::string skin = dictionaryGetString(dictionary, "Skin", "");
     if (!skin.empty()) setSkin(skin);
-    for (const engine::Variant& name : dictionaryGetVector(dictionary, "Additional"))
+    for (const engine::Variant& name : optionalList(dictionary, "Additional"))
         addAdditionalAnimation(name.asString());
-    const engine::VariantList& mix = dictionaryGetVector(dictionary, "Mix");
+    const engine::VariantList& mix = optionalList(dictionary, "Mix");
     for (const engine::Variant& from : mix) {
         for (const engine::Variant& to : mix) {
             if (from.asString() != to.asString()) setMix(from.asString(), to.asString(), MIX_SECONDS);

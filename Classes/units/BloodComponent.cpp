@@ -37,8 +37,8 @@ BloodComponent* BloodComponent::create() {
 void BloodComponent::setupWithDictionary(const engine::VariantMap& dictionary) {
     trail_ = dictionaryGetString(dictionary, "Trail", DEFAULT_TRAIL);
     screenSplatter_ = dictionaryGetString(dictionary, "ScreenSplatter", "");
-    const engine::Variant& splatter = dictionaryGetValue(dictionary, "HitSplatter");
-    if (!splatter.isNull()) hitSplatter_ = Prefab::create(splatter);
+    if (dictionary.count("HitSplatter"))
+        hitSplatter_ = Prefab::create(dictionaryGetValue(dictionary, "HitSplatter"));
 }
 
 engine::Node* BloodComponent::createBloodSplatter() const {

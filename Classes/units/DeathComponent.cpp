@@ -21,6 +21,12 @@ using engine::VariantMap;
 
 namespace {
 
+// An absent list is empty; a present one must be a list (reported otherwise).
+const engine::VariantList& optionalList(const engine::VariantMap& dictionary, const std::string& key) {
+    static const engine::VariantList empty;
+    return dictionary.count(key) ? dictionaryGetVector(dictionary, key) : empty;
+}
+
 DeathComponent::RewardHandler& rewardHandler() {
     static DeathComponent::RewardHandler handler;
     return handler;
@@ -68,9 +74,9 @@ void DeathComponent::setupWithDictionary(const VariantMap& dictionary) {
     soundChance_ = dictionaryGetInt(dictionary, "SoundChance", 30);
     leaveBody_ = dictionaryGetBool(dictionary, "LeaveBody", false);
     dropModifier_ = dictionaryGetFloat(dictionary, "DropModifier", 1);
-    rewards_ = dictionaryGetVector(dictionary, "Rewards");
+    rewards_ = optionalList(dictionary, "Rewards");
     animations_.clear();
-    for (const engine::Variant& entry : dictionaryGetVector(dictionary, "Animations")) {
+    for (const engine::Variant& entry : optionalList(dictionary, "Animations")) {
         if (!WW_CHECK(entry.isMap(), "a death animation is not a dictionary")) continue;
         const VariantMap& animation = entry.asValueMap();
         if (!WW_CHECK(animation.count("Name"), "a death animation without Name")) continue;

@@ -19,6 +19,12 @@ using engine::VariantMap;
 
 namespace {
 
+// An absent list is empty; a present one must be a list (reported otherwise).
+const engine::VariantList& optionalList(const engine::VariantMap& dictionary, const std::string& key) {
+    static const engine::VariantList empty;
+    return dictionary.count(key) ? dictionaryGetVector(dictionary, key) : empty;
+}
+
 Attribute* makeAttribute(float base, float minValue, float maxValue) {
     Attribute* attribute = Attribute::create(base);
     attribute->setMinValue(minValue);
@@ -69,9 +75,8 @@ void HealthComponent::setupWithDictionary(const VariantMap& dictionary) {
     armor_->setBaseValue(dictionaryGetFloat(dictionary, "Armor", 0));
     resistance_->setBaseValue(dictionaryGetFloat(dictionary, "Resistance", 0));
     rescaling_ = true;
-    for (const engine::Variant& skin : dictionaryGetVector(dictionary, "Skins"))
-        skins_.push_back(skin.asString());
-    for (const engine::Variant& type : dictionaryGetVector(dictionary, "UnitTypes"))
+    for (const engine::Variant& skin : optionalList(dictionary, "Skins")) skins_.push_back(skin.asString());
+    for (const engine::Variant& type : optionalList(dictionary, "UnitTypes"))
         unitTypes_.push_back(type.asString());
     tintOnHarm_ = dictionaryGetBool(dictionary, "TintOnHarm", true);
     blood_ = getComponent<BloodComponent>();

@@ -15,7 +15,7 @@ ResurrectionComponent* ResurrectionComponent::create() {
 
 void ResurrectionComponent::setupWithDictionary(const engine::VariantMap& dictionary) {
     const engine::Variant& prefab = dictionaryGetValue(dictionary, "Prefab");
-    if (WW_CHECK(!prefab.isNull(), "resurrection without a Prefab")) prefab_ = Prefab::create(prefab);
+    if (!prefab.isNull()) prefab_ = Prefab::create(prefab);
     auto* animation = getComponent<AnimationComponent>();
     if (!WW_CHECK(animation, "resurrection needs an animation component")) return;
     animation->addAnimationListener(this, AnimationComponent::DEATH_ANIMATION_NAME);

@@ -6,6 +6,9 @@
 #include "app/TagManager.h"
 #include "base/Ref.h"
 #include "entity/NodeLinkComponent.h"
+#include "media/SpriteFrame.h"
+#include "media/SpriteFrameCache.h"
+#include "media/Texture2D.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -46,6 +49,15 @@ inline engine::SkeletonAnimation* makeSkeletonUnit() {
     engine::SkeletonAnimation* node = engine::SkeletonAnimation::create(unitSkeletonData());
     node->addComponent(ww::NodeLinkComponent::create());
     return node;
+}
+
+// A small white sprite frame under that name (blood stains and splashes in tests).
+inline void addTestSpriteFrame(const std::string& name) {
+    auto& cache = engine::SpriteFrameCache::getInstance();
+    if (cache.getSpriteFrameByName(name)) return;
+    engine::Texture2D* texture =
+        engine::Texture2D::createWithRGBA(std::vector<uint8_t>(4 * 4 * 4, 255), 4, 4);
+    cache.addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, 4, 4)), name);
 }
 
 // A running scene stepped at a fixed 60 fps, a seeded generator and a clean tag registry.
