@@ -110,4 +110,13 @@ TEST_F(SkeletonAnimationActionTest, AnExtendedSequenceStepsTimedActionsAndEndsZe
     EXPECT_FALSE(unit->isVisible());
 }
 
+TEST_F(SkeletonAnimationActionTest, AnExtendedSequenceReversedPlaysItsActionsBackToFront) {
+    engine::RefPtr<ExtendedSequence> forwards =
+        ExtendedSequence::create({engine::DelayTime::create(0.5f), engine::Hide::create()});
+    unit->runAction(forwards->reverse());
+    step(2 * FRAME);
+    EXPECT_FALSE(unit->isVisible());
+    EXPECT_EQ(unit->getNumberOfRunningActions(), 1u);
+}
+
 }  // namespace
