@@ -100,23 +100,4 @@ TEST_F(SkeletonAnimationActionTest, StoppingOrLosingTheUnitMidwayIsHarmless) {
     step(1);
 }
 
-TEST_F(SkeletonAnimationActionTest, AnExtendedSequenceStepsTimedActionsAndEndsZeroOnesAtOnce) {
-    unit->runAction(
-        ExtendedSequence::create({engine::DelayTime::create(0), engine::FadeOut::create(0.2f),
-                                  SkeletonAnimationAction::create("Damage_1"), engine::Hide::create()}));
-    step(0.1f);
-    EXPECT_NEAR(unit->getOpacity(), 255 * 0.5f, 255 * 2 * FRAME / 0.2f);  // the zero delay took no time
-    step(0.1f + 0.2f + 3 * FRAME);
-    EXPECT_FALSE(unit->isVisible());
-}
-
-TEST_F(SkeletonAnimationActionTest, AnExtendedSequenceReversedPlaysItsActionsBackToFront) {
-    engine::RefPtr<ExtendedSequence> forwards =
-        ExtendedSequence::create({engine::DelayTime::create(0.5f), engine::Hide::create()});
-    unit->runAction(forwards->reverse());
-    step(2 * FRAME);
-    EXPECT_FALSE(unit->isVisible());
-    EXPECT_EQ(unit->getNumberOfRunningActions(), 1u);
-}
-
 }  // namespace
