@@ -5,6 +5,7 @@
 
 #include "app/Collections.h"
 #include "app/FileUtilsExtension.h"
+#include "app/Random.h"
 #include "app/ValueCache.h"
 #include "base/Log.h"
 #include "battle/Level.h"
@@ -120,10 +121,14 @@ TEST_F(LevelContentTest, EverySurvivalTemplateHasADurationAndShippedPrefabs) {
 }
 
 TEST_F(LevelContentTest, SurvivalLevelBuildsFromTheShippedTemplates) {
-    engine::ScopedLogCapture log;
-    RefPtr<Level> level = Survival().generateLevel();
-    ASSERT_TRUE(level);
-    EXPECT_EQ(level->getLevelMode(), LevelMode::SURVIVAL);
-    EXPECT_GT(level->getWavesCount(), 5);
-    EXPECT_EQ(log.assertionCount(), 0u);
+    // Over many draws every alternative list of every group is picked at least once.
+    for (long seed = 1; seed <= 20; ++seed) {
+        seedRandom(seed);
+        engine::ScopedLogCapture log;
+        RefPtr<Level> level = Survival().generateLevel();
+        ASSERT_TRUE(level);
+        EXPECT_EQ(level->getLevelMode(), LevelMode::SURVIVAL);
+        EXPECT_GT(level->getWavesCount(), 5);
+        EXPECT_EQ(log.assertionCount(), 0u) << "seed " << seed;
+    }
 }
