@@ -20,7 +20,6 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
-#include "core/GameEntry.h"
 #include "entity/ComponentsLoader.h"
 #include "layout/NodeClassLibrary.h"
 #include "media/TextureCache.h"
@@ -199,7 +198,7 @@ void GameApplication::installDeathRewards() {
 }
 
 void GameApplication::registerGrayscaleShader() {
-    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::kGrayscale,
+    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::GRAYSCALE,
                                                           engine::ShaderRegistry::grayscaleSource());
 }
 
@@ -270,8 +269,3 @@ void GameApplication::setupAnalytics() {
 }
 
 }  // namespace ww
-
-// The shell's way in: it builds whatever this returns and drives it.
-std::unique_ptr<engine::ApplicationDelegate> shell::createGameApplication(const shell::Options&) {
-    return std::make_unique<ww::GameApplication>();
-}
