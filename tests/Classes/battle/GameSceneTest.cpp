@@ -31,6 +31,7 @@
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "physics/PhysicsSystem.h"
+#include "platform/UserDefault.h"
 #include "progression/EnergyHandler.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
@@ -56,7 +57,7 @@ VariantMap wave(VariantList enemies, float delay = 1) {
 }
 
 // A level on the cave with coins (certain) and gems (50 %), waves of fixture monsters.
-Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 0) {
+Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 0, const char* name = "T-1") {
     VariantMap level{
         {"BattleField", "Cave"},
         {"Mode", mode},
@@ -65,7 +66,7 @@ Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 
         {"DefeatReward", VariantMap{{"Currency", "Coins"}, {"Amount", 60}}},
         {"Waves", std::move(waves)}};
     if (time > 0) level["Time"] = time;
-    return Level::create(mode == "SURVIVAL" ? Level::SURVIVAL_LEVEL_NAME : "T-1", level);
+    return Level::create(mode == "SURVIVAL" ? Level::SURVIVAL_LEVEL_NAME : name, level);
 }
 
 // The battle over the shipped content and the fixture monsters, with a fresh profile.
@@ -401,6 +402,76 @@ TEST_F(GameSceneTest, HeroThatCannotBeBuiltIsReportedAndNoBattleStarts) {
     EXPECT_FALSE(engine::TextureCache::getInstance().hasLoadListener());
     director().popScene();
     frames(1);
+}
+
+}  // namespace
+
+namespace {
+
+// What a battle came to: when it ended (in scheduler steps), what was spawned where, and the pay.
+struct Outcome {
+    uint64_t endStep = 0;
+    std::vector<engine::Vec2> positions;
+    std::vector<float> health;
+    std::vector<std::string> rewards;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << "end step " << outcome.endStep << ";";
+    for (std::size_t i = 0; i < outcome.positions.size(); ++i)
+        *out << " (" << outcome.positions[i].x << ", " << outcome.positions[i].y << ") " << outcome.health[i];
+    for (const std::string& reward : outcome.rewards) *out << "; " << reward;
+}
+
+class BattleSpeedTest : public GameSceneTest {
+protected:
+    // A timed level of walking monsters, fought at `speed` steps per frame with a fixed delta.
+    Outcome fight(int speed) {
+        while (director().getSceneStackSize() > 1) director().popScene();
+        frames(1);
+        TeamComponent::reset();
+        engine::UserDefault::getInstance().setIntegerForKey(SpeedButton::SPEED_KEY, speed);
+        seedRandom(7);
+        engine::RefPtr<Level> level = makeLevel(
+            {wave({monster(0), monster(2), monster(4), monster(5)}), wave({monster(1), monster(3)}, 1.5f)},
+            "TIME", 4, speed == 1 ? "T-1x" : "T-fast");  // both first wins
+        seedRandom(7);
+        EXPECT_NE(enter(level.get()), nullptr);
+        Outcome outcome;
+        uint64_t steps = 0;
+        for (int frame = 0; frame < 2000 && !battle->hasEnded(); ++frame) {
+            if (frame == 30) {  // a hit in the middle of the fight
+                for (engine::Node* unit : monsters())
+                    dynamic_cast<HealthComponent*>(unit->getComponent(HealthComponent::COMPONENT_NAME))
+                        ->setHealth(12);
+            }
+            steps += static_cast<uint64_t>(director().getTicksPerFrame());
+            frames(1);
+        }
+        EXPECT_TRUE(battle->hasEnded());
+        EXPECT_EQ(director().getTicksPerFrame(), 1);
+        outcome.endStep = steps;
+        for (engine::Node* unit : monsters()) {
+            outcome.positions.push_back(unit->getPosition());
+            outcome.health.push_back(
+                dynamic_cast<HealthComponent*>(unit->getComponent(HealthComponent::COMPONENT_NAME))
+                    ->getHealth());
+        }
+        for (const auto& reward : battle->getShownRewards())
+            outcome.rewards.push_back(BattleEndPanel::describe(*reward));
+        return outcome;
+    }
+};
+
+// Fast-forward runs more steps per frame, each as long as at 1x: the battle comes out the same.
+TEST_F(BattleSpeedTest, ThreeTimesFasterEndsAtTheSameStepWithTheSameField) {
+    const Outcome normal = fight(1);
+    const Outcome fast = fight(3);
+    EXPECT_EQ(normal.positions.size(), 6u);
+    EXPECT_EQ(fast, normal);
+    EXPECT_GT(normal.endStep, 200u);
+    for (const engine::Vec2& position : normal.positions) EXPECT_LT(position.x, 1000);  // they walked in
 }
 
 }  // namespace
