@@ -23,6 +23,8 @@ public:
     // posted again.
     static constexpr float RETRY_INTERVAL = 0.05f;
 
+    // The process's helper. It is never destroyed, so removing a listener is safe at any time,
+    // static destruction included.
     static EventDispatcherHelper& getInstance();
 
     void addEventListener(const std::string& eventName, Handler handler, const void* target);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "progression/InventoryItem.h"
@@ -13,8 +14,8 @@ namespace ww {
 // inventory), on which the profile saves the list of item files.
 class Inventory : public engine::Ref {
 public:
-    static constexpr const char* INVENTORY_CHANGED_EVENT = "InventoryChanged";
-    static constexpr const char* GOT_ITEM_EVENT = "GotItem";
+    static constexpr const auto& INVENTORY_CHANGED_EVENT = GameEvents::INVENTORY_CHANGED;
+    static constexpr const auto& GOT_ITEM_EVENT = GameEvents::GOT_ITEM;
 
     static Inventory* create() { return engine::makeAutoreleased<Inventory>(); }
     bool init() { return true; }
