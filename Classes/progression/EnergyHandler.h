@@ -13,7 +13,7 @@ namespace ww {
 
 // Energy per hero, between 0 and a common maximum, regenerating one point per
 // getOneEnergyRestoreDuration() seconds, also while the game is closed or in the background.
-// Changes made by callers post "EnergyChangedEvent" (no payload), on which the profile saves.
+// Changes made by callers post ENERGY_CHANGED_EVENT (no payload), on which the profile saves.
 class EnergyHandler : public engine::Ref, public Serializable {
 public:
     static constexpr const auto& ENERGY_CHANGED_EVENT = GameEvents::ENERGY_CHANGED;

@@ -63,7 +63,7 @@ public:
     float getCurrencyAmount(const std::string& currency) const;
     void increaseCurrencyAmount(const std::string& currency, float amount);
     void reduceCurrencyAmount(const std::string& currency, float amount);
-    // Posts "CurrencyCountChangedNotification" with the profile.
+    // Posts CURRENCY_COUNT_CHANGED_NOTIFICATION with the profile.
     void notifyCurrencyAmountChanged();
 
     // Heroes and walls.
