@@ -74,7 +74,7 @@ BaseComponent* ComponentsLoader::attachComponent(Node* node, const std::string& 
     if (!WW_CHECK(it != factories_.end(), "unknown component %s", name.c_str())) return nullptr;
     BaseComponent* component = it->second();
     if (!WW_CHECK(component, "factory of %s made nothing", name.c_str())) return nullptr;
-    attachedNames_[name] = component->getName();
+    attachedNames_.try_emplace(name, component->getName());
     node->addComponent(component);
     return component;
 }
