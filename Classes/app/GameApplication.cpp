@@ -18,7 +18,6 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
-#include "core/GameEntry.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
@@ -164,7 +163,7 @@ void GameApplication::setupResources() {
 }
 
 void GameApplication::registerGrayscaleShader() {
-    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::kGrayscale,
+    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::GRAYSCALE,
                                                           engine::ShaderRegistry::grayscaleSource());
 }
 
@@ -235,8 +234,3 @@ void GameApplication::setupAnalytics() {
 }
 
 }  // namespace ww
-
-// The shell's way in: it builds whatever this returns and drives it.
-std::unique_ptr<engine::ApplicationDelegate> shell::createGameApplication(const shell::Options&) {
-    return std::make_unique<ww::GameApplication>();
-}

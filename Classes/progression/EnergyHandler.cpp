@@ -119,7 +119,7 @@ float EnergyHandler::getFullRestoreRemainingTime() const {
 
 void EnergyHandler::startRestoring() {
     engine::Director::getInstance().getScheduler().schedule([this](float elapsed) { restoreEnergy(elapsed); },
-                                                            this, RESTORE_INTERVAL, engine::kRepeatForever,
+                                                            this, RESTORE_INTERVAL, engine::REPEAT_FOREVER,
                                                             0.0f, false, RESTORE_KEY);
 }
 
