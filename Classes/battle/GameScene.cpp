@@ -325,7 +325,7 @@ bool GameScene::start() {
         });
 
     // 14. The battle has begun.
-    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::START_BATTLE, engine::Variant(heroName_));
+    postEvent(GameEvents::START_BATTLE, heroName_);
     applySpeed();
     return true;
 }
@@ -561,7 +561,7 @@ void GameScene::stopLevelManager() {
 void GameScene::stopBattle() {
     engine::Director::getInstance().setTimeScale(1);
     engine::Director::getInstance().setTicksPerFrame(1);
-    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::GAME_OVER);
+    postEvent(GameEvents::GAME_OVER);
     Profile::getInstance()->saveAchievements();
 }
 
@@ -637,8 +637,7 @@ void GameScene::victory() {
     engine::RefPtr<GameScene> keepAlive(this);
     ended_ = true;
     battleRunning_ = false;
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::VICTORY, engine::Variant(level_->getName()));
+    postEvent(GameEvents::VICTORY, level_->getName());
     stopBattle();
     killEnemies(VICTORY_ANIMATION_SCALE);
 
@@ -647,7 +646,8 @@ void GameScene::victory() {
         adjustVictoryRewards(level_->getVictoryRewards(), profile->isLevelCompleted(level_->getName()));
     profile->setLevelCompleted(level_->getName());
     if (level_->hasVictoryEvents())
-        for (const auto& [name, value] : level_->getVictoryEvents()) events.dispatchEvent(name, value);
+        for (const auto& [name, value] : level_->getVictoryEvents())
+            EventDispatcherHelper::getInstance().dispatchEvent(name, value);
 
     if (wall_) {
         wall_->setRepairsEnabled(false);
