@@ -6,14 +6,13 @@
 
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "app/GameListenersHolder.h"
+#include "app/GameRegistry.h"
 #include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
-#include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "bridges/AdvertisingService.h"
@@ -69,7 +68,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setupResources();
 
     logStep(6, "layout classes");
-    registerLayoutLoaders();
+    GameRegistry::registerLayoutClasses();
 
     logStep(7, "textures with special pixel formats");
     preloadSpecialFormatTextures();
@@ -113,10 +112,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::COME_TO_BACKGROUND);
+    postEvent(GameEvents::COME_TO_BACKGROUND);
     engine::Director::getInstance().stopAnimation();
-    events.dispatchEvent(GameEvents::DID_ENTER_BACKGROUND);
+    postEvent(GameEvents::DID_ENTER_BACKGROUND);
     stopSession();
     Profile::getInstance()->saveAchievements();
     AudioHandler::getInstance()->pauseBackgroundMusic();
@@ -124,10 +122,9 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::COME_TO_FOREGROUND);
+    postEvent(GameEvents::COME_TO_FOREGROUND);
     engine::Director::getInstance().startAnimation();
-    events.dispatchEvent(GameEvents::WILL_ENTER_FOREGROUND);
+    postEvent(GameEvents::WILL_ENTER_FOREGROUND);
     startSession();
     AudioHandler::getInstance()->resumeBackgroundMusic();
     AudioHandler::getInstance()->resumeAllEffects();
@@ -167,17 +164,8 @@ void GameApplication::setupResources() {
                set.getContentScaleFactor());
 }
 
-void GameApplication::registerLayoutLoaders() {
-    // The launch table, in order; each class joins as it lands:
-    //   "ClippingNode" ClippingMaskNode, "MoneyNode" MoneyNode, "ProfileMoneyNode" ProfileMoneyNode,
-    //   "MenuButton" MenuButton, "DescriptionPad" DescriptionPad, "AnimatedObject" AnimatedObject,
-    //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
-    //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
-    //   "BMLabel" BMLabel, "SkillButton" SkillButton.
-}
-
 void GameApplication::registerComponentTypes() {
-    ComponentsLoader::getInstance().registerAllComponents();
+    GameRegistry::registerComponents();
     ComponentsLoader::getInstance().setActionBuilder(
         [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
@@ -214,10 +202,6 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
 void GameApplication::showFirstScreen() {
     // TODO(launch): the main menu replaces this placeholder once it lands.
     ENGINE_LOG("Launch loading done: switching to the first screen");
-    if (engine::ShellBridge::getInstance().getMetaDataValue(UnitsShowcaseScene::SHELL_KEY) == "1") {
-        engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
-        return;
-    }
     engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene());
 }
 

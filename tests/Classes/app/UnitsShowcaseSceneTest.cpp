@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GameEvents.h"
+#include "app/GameRegistry.h"
 #include "app/Random.h"
 #include "app/TagManager.h"
 #include "app/UnitsShowcaseScene.h"
@@ -24,7 +25,7 @@ TEST(UnitsShowcaseScene, RunsAWholeWaveOnTheShippedContentWithoutDataErrors) {
     auto& files = engine::FileUtils::getInstance();
     const std::vector<std::string> savedPaths = files.getSearchPaths();
     files.setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-    ww::ComponentsLoader::getInstance().registerAllComponents();
+    ww::GameRegistry::registerComponents();
     ww::GB2ShapeCache::getInstance().reset();
     ww::GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");  // as the launch does
     engine::Director& director = engine::Director::getInstance();
@@ -47,7 +48,8 @@ TEST(UnitsShowcaseScene, RunsAWholeWaveOnTheShippedContentWithoutDataErrors) {
     }
     EXPECT_EQ(capture.assertionCount(), 0u);
     for (const auto& record : capture.records())
-        if (record.level == engine::LogLevel::Error || record.tag == "assert") ADD_FAILURE() << record.message;
+        if (record.level == engine::LogLevel::Error || record.tag == "assert")
+            ADD_FAILURE() << record.message;
     EXPECT_TRUE(sawSpiderling);
     EXPECT_LT(fewest, 3u) << "the wave was (almost) cleared";
     EXPECT_GT(objects->getChildrenCount(), 0u) << "and a new one came";
