@@ -7,6 +7,7 @@
 
 #include "Classes/units/MovementTestSupport.h"
 #include "app/AudioHandler.h"
+#include "app/GameRegistry.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "entity/ComponentsLoader.h"
@@ -41,7 +42,7 @@ protected:
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::AudioEngine::set(std::move(backend));
-        ComponentsLoader::getInstance().registerAllComponents();  // blinks are prefabs
+        GameRegistry::registerComponents();  // blinks are prefabs
     }
     void TearDown() override {
         engine::AudioEngine::set(nullptr);

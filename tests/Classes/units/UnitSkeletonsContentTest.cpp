@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/units/MovementTestSupport.h"
+#include "app/GameRegistry.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/Prefab.h"
 #include "platform/FileUtils.h"
@@ -21,7 +22,7 @@ protected:
         PhysicsSceneTest::SetUp();
         savedSearchPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ComponentsLoader::getInstance().registerAllComponents();
+        GameRegistry::registerComponents();
     }
     void TearDown() override {
         ComponentsLoader::getInstance().clearCache();
