@@ -53,7 +53,6 @@ class GameScene : public engine::Node,
 public:
     static constexpr int PLAYER_TEAM = 1;
     static constexpr int ENEMIES_TEAM = 2;
-    static constexpr const char* GAME_OVER_EVENT = "GameOver";
     static constexpr const char* OBJECTS_NODE_TAG = "ObjectsNode";
     static constexpr const char* LAYOUT = "GameScene";
     static constexpr const char* LAYOUT_CLASS_NAME = "GameScene";
