@@ -9,16 +9,20 @@
 #include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "app/GameListenersHolder.h"
+#include "app/MenuButton.h"
 #include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
+#include "app/TweenDisplayNode.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "battle/SpawnItemInfo.h"
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
 #include "entity/ComponentsLoader.h"
+#include "layout/NodeClassLibrary.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
@@ -26,8 +30,11 @@
 #include "platform/UserDefault.h"
 #include "progression/HeroMerge.h"
 #include "progression/Profile.h"
+#include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "units/ActionsLoader.h"
+#include "units/DeathComponent.h"
 
 namespace ww {
 
@@ -76,7 +83,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
-    ComponentsLoader::getInstance().registerAllComponents();
+    registerComponentTypes();
+    installDeathRewards();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -172,6 +180,30 @@ void GameApplication::registerLayoutLoaders() {
     //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
     //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
+    engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
+    library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
+    library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+}
+
+void GameApplication::registerComponentTypes() {
+    ComponentsLoader::getInstance().registerAllComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
+}
+
+void GameApplication::installDeathRewards() {
+    DeathComponent::setRewardHandler([](engine::Node*, const engine::VariantMap& dictionary) {
+        if (Reward* reward = Reward::create(dictionary)) reward->makeRewardWithChance();
+    });
+    DeathComponent::setPotionHandler([](engine::Node* unit, const DeathComponent::PotionDrop& drop) {
+        if (drop.itemPath.empty()) return;
+        SpawnItemInfo* info = SpawnItemInfo::create();
+        info->setItemPath(drop.itemPath);
+        if (unit) info->setLocation(unit->getPosition());
+        Reward* reward = Reward::create(info);
+        reward->setChance(drop.chance);
+        reward->makeRewardWithChance();
+    });
 }
 
 void GameApplication::registerGrayscaleShader() {

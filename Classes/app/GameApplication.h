@@ -31,6 +31,8 @@ public:
     static void setupResources();
     static std::vector<std::string> getResourceSearchPaths();
     static void registerLayoutLoaders();
+    // Every component type, and the builder of renderers' "Actions".
+    static void registerComponentTypes();
     static void registerGrayscaleShader();
     static void startSession();
     static void stopSession();
@@ -41,6 +43,9 @@ public:
     // What follows the launch loading screen.
     static void showFirstScreen();
     static void mergeHeroes();
+    // Monster deaths pay their "Rewards" and their drawn potion through the reward system, each by
+    // its own chance (the potion is dropped where the unit died).
+    static void installDeathRewards();
 
 private:
     static void seedRandomGenerator();

@@ -21,11 +21,21 @@
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonData.h"
+#include "units/MovementComponent.h"
+#include "units/PerspectiveHandlerComponent.h"
+#include "units/TeleportComponent.h"
 
 #if __has_include("layout/LayoutReader.h")
 #include "layout/LayoutReader.h"
 #define WW_HAS_LAYOUT_READER 1
 #endif
+#include "combat/EffectsComponent.h"
+#include "units/AnimationComponent.h"
+#include "units/BloodComponent.h"
+#include "units/DeathComponent.h"
+#include "units/HealthComponent.h"
+#include "units/ResurrectionComponent.h"
+#include "units/TeamComponent.h"
 #if __has_include("physics/PhysicsComponent.h")
 #include "physics/PhysicsComponent.h"
 #define WW_HAS_PHYSICS_COMPONENT 1
@@ -64,16 +74,23 @@ void ComponentsLoader::registerAllComponents() {
     // The registry in data order. Each Part adds its component at its place in this table when
     // the class lands; the commented names are still to come.
     const std::pair<const char*, Factory> table[] = {
-    // "Animation"                AnimationComponent
-    // "Movement"                 MovementComponent (speed 0)
+        {"Animation", factoryOf<AnimationComponent>()},
+        {"Movement", [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
 #ifdef WW_HAS_PHYSICS_COMPONENT
         {"Physics", factoryOf<PhysicsComponent>()},
 #endif
-        // "Health"                   HealthComponent (maximum health 100)
-        // "Death"                    DeathComponent
-        // "Team"                     TeamComponent
+        {"Health",
+         [] {
+             return static_cast<BaseComponent*>(
+                 HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
+         }},
+        {"Death", factoryOf<DeathComponent>()},
+        {"Team",
+         [] {
+             return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
+         }},
         // "Weapon"                   WeaponComponent
-        // "Effects"                  EffectsComponent
+        {"Effects", factoryOf<EffectsComponent>()},
         // "BulletTrail"              BulletTrail
         // "StraightLineProjectile"   StraightLineProjectile
         // "SkyFallProjectile"        SkyFallProjectile
@@ -92,19 +109,21 @@ void ComponentsLoader::registerAllComponents() {
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
         // "Casting"                  CastingComponent
-        // "Blood"                    BloodComponent
+        {"Blood", factoryOf<BloodComponent>()},
         // "Equipment"                EquipmentComponent
         {"Tag", factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
         {"Info", factoryOf<InfoComponent>()},
-        // "PerspectiveHandler"       PerspectiveHandlerComponent (flag true)
-        // "PerspectiveHandler_NU"    PerspectiveHandlerComponent (flag false)
+        {"PerspectiveHandler",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},
+        {"PerspectiveHandler_NU",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         // "EnemyUnit"                EnemyUnit
-        // "Resurrection"             ResurrectionComponent
+        {"Resurrection", factoryOf<ResurrectionComponent>()},
         // "Troop"                    TroopComponent
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
-        // "Teleport"                 TeleportComponent
+        {"Teleport", factoryOf<TeleportComponent>()},
         // "UnitSpawner"              UnitSpawnerComponent
     };
     for (const auto& [name, factory] : table) registerComponentLoader(name, factory);

@@ -191,7 +191,10 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
 
     if (inputHandler_) inputHandler_();
-    scheduler_->update(dt * timeScale_);
+    // The count is read once: a step that changes it (a pause, the end of a battle) takes effect
+    // from the next frame, and the scale is read per step as effects change it.
+    const int ticks = ticksPerFrame_;
+    for (int tick = 0; tick < ticks && !endRequested_; ++tick) scheduler_->update(dt * timeScale_);
     stepTransition(dt);
     runDrawHooks();
     draw();
@@ -255,6 +258,8 @@ void Director::reset() {
     frameSize_ = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
     contentScaleFactor_ = 1;
     timeScale_ = 1;
+    ticksPerFrame_ = 1;
+    exitCode_ = 0;
     deltaTime_ = 0;
     totalTime_ = 0;
     totalFrames_ = 0;

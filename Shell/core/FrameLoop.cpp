@@ -147,6 +147,8 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
         std::string line = stats.flush();
         if (!line.empty()) ENGINE_LOG("%s", line.c_str());
     }
+    // The game may end the run with a code of its own (a start option naming no level).
+    if (exitCode == 0) exitCode = director.getExitCode();
     if (exitCode == 0 && !options_.screenshot.empty()) exitCode = writeScreenshot();
 
     if (!director.hasEnded()) director.end();
