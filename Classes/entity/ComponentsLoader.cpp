@@ -29,7 +29,14 @@
 #include "layout/LayoutReader.h"
 #define WW_HAS_LAYOUT_READER 1
 #endif
+#include "combat/BulletTrail.h"
+#include "combat/CloningProjectile.h"
 #include "combat/EffectsComponent.h"
+#include "combat/InstantProjectile.h"
+#include "combat/RayProjectile.h"
+#include "combat/SkyFallProjectile.h"
+#include "combat/StraightLineProjectile.h"
+#include "combat/WeaponComponent.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -89,21 +96,21 @@ void ComponentsLoader::registerAllComponents() {
          [] {
              return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
          }},
-        // "Weapon"                   WeaponComponent
+        {"Weapon", factoryOf<WeaponComponent>()},
         {"Effects", factoryOf<EffectsComponent>()},
-        // "BulletTrail"              BulletTrail
-        // "StraightLineProjectile"   StraightLineProjectile
-        // "SkyFallProjectile"        SkyFallProjectile
-        // "InstantProjectile"        InstantProjectile
+        {"BulletTrail", factoryOf<BulletTrail>()},
+        {"StraightLineProjectile", factoryOf<StraightLineProjectile>()},
+        {"SkyFallProjectile", factoryOf<SkyFallProjectile>()},
+        {"InstantProjectile", factoryOf<InstantProjectile>()},
         // "StaticAreaProjectile"     StaticAreaProjectile
         // "GroundAreaProjectile"     GroundAreaProjectile
         // "WallAttachmentProjectile" WallAttachmentProjectile
         // "AnimationProjectile"      AnimationProjectile
         // "ExplosionProjectile"      ExplosionProjectile
-        // "CloningProjectile"        CloningProjectile
+        {"CloningProjectile", factoryOf<CloningProjectile>()},
         // "AuraProjectile"           AuraProjectile
         // "SelfExplosionProjectile"  SelfExplosionProjectile
-        // "RayProjectile"            RayProjectile
+        {"RayProjectile", factoryOf<RayProjectile>()},
         // "MineProjectile"           MineProjectile
         // "BarrelProjectile"         BarrelProjectile
         // "GrenadeProjectile"        GrenadeProjectile
