@@ -88,6 +88,7 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
     ScreenSizeBridge bridge(options_.resources,
                             options_.seed ? std::to_string(*options_.seed) : std::string(),
                             [this] { return platform_.getWindowHeight(); });
+    bridge.setStartBattle(options_.level, options_.hero, options_.dev);
     engine::ShellBridge::setInstance(&bridge);
     TimingRenderer renderer(platform_.getRenderer());
     director.setFrameSize(static_cast<float>(platform_.getDrawableWidth()),

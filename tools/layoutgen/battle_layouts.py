@@ -79,7 +79,7 @@ def menu_button(member, title, frame=G + "dialog_button.png", cls="MenuButton", 
                     node(Member="ContentNode", ContentSize=pair(*size), Anchor=pair(0.5, 0.5),
                          Position=pair("50%", "50%"), children=[
                              sprite(frame, Member="ContentBackground", Position=pair("50%", "50%")),
-                             label(title, Member="TitleLabel", Position=pair("50%", "52%"), Scale=0.8)])],
+                             label(title, Member="TitleLabel", Position=pair("50%", "52%"), Scale=0.7)])],
                 **keys)
 
 
@@ -118,7 +118,7 @@ def game_scene(root_dir):
     pause = sprite(G + "pause.png", Id="pause", Member="PauseButton", Anchor=pair(1, 1),
                    Position=pair("99%", "99%"))
     speed = menu_button("SpeedButton", "1x", frame=G + "speed.png", cls="SpeedButton", size=(96, 56),
-                        Id="speed", Position=pair("91%", 718))
+                        Id="speed", Position=pair("94%", 640))
     root = node(Class="GameScene", ContentSize=pair("100%", "100%"), children=[
         node(Member="GameContentNode", ContentSize=pair("100%", "100%"), children=[
             node(Member="objectsNode", ContentSize=pair("100%", "100%"))]),
