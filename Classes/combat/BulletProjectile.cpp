@@ -42,9 +42,15 @@ void BulletProjectile::setupWithDictionary(const engine::VariantMap& dictionary)
     maxHits_ = dictionaryGetInt(dictionary, "MaxHits", 2);
 }
 
-bool BulletProjectile::isPenetrating() const { return getAttribute("Penetrate")->getValue() > EPSILON; }
-bool BulletProjectile::isAimed() const { return getAttribute("Aimed")->getValue() > EPSILON; }
-bool BulletProjectile::isBoomerang() const { return getAttribute("Boomerang")->getValue() > EPSILON; }
+bool BulletProjectile::isPenetrating() const {
+    return getAttribute("Penetrate")->getValue() > EPSILON;
+}
+bool BulletProjectile::isAimed() const {
+    return getAttribute("Aimed")->getValue() > EPSILON;
+}
+bool BulletProjectile::isBoomerang() const {
+    return getAttribute("Boomerang")->getValue() > EPSILON;
+}
 
 engine::Vec2 BulletProjectile::getStartPosition() {
     engine::Node* sender = getSender();
@@ -78,13 +84,15 @@ std::uint32_t BulletProjectile::chooseLinesMask(engine::Node* sender) const {
             return linesCount >= 32 ? 0xffffffffu : (1u << linesCount) - 1;
     }
     if (useSenderCollision_ && sender) {
-        if (PhysicsComponent* physics = findComponent<PhysicsComponent>(sender)) return physics->getLinesMask();
+        if (PhysicsComponent* physics = findComponent<PhysicsComponent>(sender))
+            return physics->getLinesMask();
     }
     Target* target = getTarget();
     if (!target) return 0;
     const engine::Vec2 position = target->getPosition();
     int line = 0;
-    if (field) line = field->getLineNumber(field->getParent() ? field->convertToNodeSpace(position).y : position.y);
+    if (field)
+        line = field->getLineNumber(field->getParent() ? field->convertToNodeSpace(position).y : position.y);
     std::uint32_t mask = 0;
     for (int bit = line - 1; bit <= line + 1; ++bit)
         if (bit >= 0 && bit <= 31) mask |= 1u << bit;
@@ -153,7 +161,8 @@ void BulletProjectile::endWithHit() {
         movement->setCurrentSpeed(HIT_SPEED);
     }
     node->stopAllActionsByTag(FLIGHT_ACTION_TAG);
-    node->runAction(engine::Sequence::create(engine::FadeOut::create(HIT_FADE), engine::RemoveSelf::create()));
+    node->runAction(
+        engine::Sequence::create(engine::FadeOut::create(HIT_FADE), engine::RemoveSelf::create()));
 }
 
 void BulletProjectile::onExit() {

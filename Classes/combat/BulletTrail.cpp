@@ -7,7 +7,9 @@
 
 namespace ww {
 
-BulletTrail* BulletTrail::create() { return engine::makeAutoreleased<BulletTrail>(); }
+BulletTrail* BulletTrail::create() {
+    return engine::makeAutoreleased<BulletTrail>();
+}
 
 bool BulletTrail::init() {
     setName(COMPONENT_NAME);

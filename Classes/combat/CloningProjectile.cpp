@@ -14,7 +14,9 @@ namespace {
 constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 }
 
-CloningProjectile* CloningProjectile::create() { return engine::makeAutoreleased<CloningProjectile>(); }
+CloningProjectile* CloningProjectile::create() {
+    return engine::makeAutoreleased<CloningProjectile>();
+}
 
 void CloningProjectile::setupWithDictionary(const engine::VariantMap& dictionary) {
     ProjectileSpawner::setupWithDictionary(dictionary);

@@ -4,7 +4,9 @@
 
 namespace ww {
 
-InstantProjectile* InstantProjectile::create() { return engine::makeAutoreleased<InstantProjectile>(); }
+InstantProjectile* InstantProjectile::create() {
+    return engine::makeAutoreleased<InstantProjectile>();
+}
 
 void InstantProjectile::launch(Target* target, engine::Node* sender) {
     Projectile::launch(target, sender);

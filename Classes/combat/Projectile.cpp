@@ -25,7 +25,8 @@ void Projectile::setupWithDictionary(const engine::VariantMap& dictionary) {
     extraSound_ = dictionaryGetString(dictionary, "ExtraSound", "");
     extraSoundChance_ = dictionaryGetFloat(dictionary, "ExtraSoundChance", 1);
     const engine::Variant& effects = dictionaryGetValue(dictionary, "Effects");
-    if (!effects.isNull()) addEffects(EffectsLoader::getInstance().createArrayOfEffects(effects.asValueList()));
+    if (!effects.isNull())
+        addEffects(EffectsLoader::getInstance().createArrayOfEffects(effects.asValueList()));
     const engine::Variant& hitObject = dictionaryGetValue(dictionary, "HitObject");
     if (!hitObject.isNull()) hitObject_ = Prefab::create(hitObject);
 }
@@ -39,7 +40,8 @@ void Projectile::launch(Target* target, engine::Node* sender) {
         sender_ = link;
     }
     if (!launchSound_.empty()) AudioHandler::getInstance()->playEffect(launchSound_);
-    if (!extraSound_.empty() && frand() <= extraSoundChance_) AudioHandler::getInstance()->playEffect(extraSound_);
+    if (!extraSound_.empty() && frand() <= extraSoundChance_)
+        AudioHandler::getInstance()->playEffect(extraSound_);
     target_ = target;
 }
 
@@ -57,13 +59,15 @@ engine::Vec2 Projectile::getSenderMuzzlePosition(engine::Node* sender) {
     if (!sender) return {};
     AnimationComponent* animation = findComponent<AnimationComponent>(sender);
     if (animation && animation->getSkeleton()) return animation->getBoneWorldPosition(MUZZLE_BONE);
-    return sender->getParent() ? sender->getParent()->convertToWorldSpace(sender->getPosition()) : sender->getPosition();
+    return sender->getParent() ? sender->getParent()->convertToWorldSpace(sender->getPosition())
+                               : sender->getPosition();
 }
 
 engine::Vec2 Projectile::getWorldPosition() const {
     engine::Node* node = getOwner();
     if (!node) return {};
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
 }
 
 void Projectile::setWorldPosition(const engine::Vec2& world) {

@@ -11,7 +11,9 @@ namespace {
 constexpr float RADIANS_TO_DEGREES = 57.29578f;
 }
 
-RayProjectile* RayProjectile::create() { return engine::makeAutoreleased<RayProjectile>(); }
+RayProjectile* RayProjectile::create() {
+    return engine::makeAutoreleased<RayProjectile>();
+}
 
 void RayProjectile::setupWithDictionary(const engine::VariantMap& dictionary) {
     BulletProjectile::setupWithDictionary(dictionary);

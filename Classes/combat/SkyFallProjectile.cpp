@@ -16,7 +16,9 @@ namespace {
 constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 }
 
-SkyFallProjectile* SkyFallProjectile::create() { return engine::makeAutoreleased<SkyFallProjectile>(); }
+SkyFallProjectile* SkyFallProjectile::create() {
+    return engine::makeAutoreleased<SkyFallProjectile>();
+}
 
 void SkyFallProjectile::setupWithDictionary(const engine::VariantMap& dictionary) {
     BulletProjectile::setupWithDictionary(dictionary);
@@ -66,8 +68,9 @@ void SkyFallProjectile::leaveGroundMark() {
     if (!mark) return;
     mark->setPosition(ground->convertToNodeSpace(getWorldPosition()));
     ground->addChild(mark);
-    mark->runAction(engine::Sequence::create(engine::FadeTo::create(MARK_SETTLE_SECONDS, MARK_SETTLED_OPACITY),
-                                             engine::FadeTo::create(MARK_FADE_SECONDS, 0), engine::RemoveSelf::create()));
+    mark->runAction(
+        engine::Sequence::create(engine::FadeTo::create(MARK_SETTLE_SECONDS, MARK_SETTLED_OPACITY),
+                                 engine::FadeTo::create(MARK_FADE_SECONDS, 0), engine::RemoveSelf::create()));
 }
 
 void SkyFallProjectile::onExit() {

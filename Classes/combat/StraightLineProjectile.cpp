@@ -16,11 +16,14 @@ namespace {
 constexpr float RADIANS_TO_DEGREES = 57.29578f;
 }
 
-StraightLineProjectile* StraightLineProjectile::create() { return engine::makeAutoreleased<StraightLineProjectile>(); }
+StraightLineProjectile* StraightLineProjectile::create() {
+    return engine::makeAutoreleased<StraightLineProjectile>();
+}
 
 bool StraightLineProjectile::init() {
     BulletProjectile::init();
-    registerAttribute("MaxDistance", Attribute::create(engine::Director::getInstance().getWinSize().width * 1.1f));
+    registerAttribute("MaxDistance",
+                      Attribute::create(engine::Director::getInstance().getWinSize().width * 1.1f));
     registerAttribute("HorizontalOnly", Attribute::create(0));
     return true;
 }
@@ -31,7 +34,8 @@ void StraightLineProjectile::setupWithDictionary(const engine::VariantMap& dicti
     distance->setBaseValue(dictionaryGetFloat(dictionary, "MaxDistance", distance->getBaseValue()));
     scaleIn_ = dictionaryGetBool(dictionary, "ScaleIn", false);
     Attribute* horizontal = getAttribute("HorizontalOnly");
-    const bool horizontalOnly = dictionaryGetBool(dictionary, "HorizontalOnly", horizontal->getBaseValue() > EPSILON);
+    const bool horizontalOnly =
+        dictionaryGetBool(dictionary, "HorizontalOnly", horizontal->getBaseValue() > EPSILON);
     horizontal->setBaseValue(horizontalOnly ? 1 : 0);
 }
 
@@ -49,7 +53,8 @@ void StraightLineProjectile::launch(Target* target, engine::Node* sender) {
         angle = aim.x > start.x ? 0 : static_cast<float>(M_PI);
     else
         angle = std::atan2(aim.y - start.y, aim.x - start.x);
-    if (PhysicsComponent* physics = getComponent<PhysicsComponent>()) physics->setRotation(-angle * RADIANS_TO_DEGREES);
+    if (PhysicsComponent* physics = getComponent<PhysicsComponent>())
+        physics->setRotation(-angle * RADIANS_TO_DEGREES);
 
     if (isAimed())
         movement->moveTo(target);
@@ -100,9 +105,9 @@ void StraightLineProjectile::returnToSender() {
     movement->setSpeed(speed_, false);
     movement->setCurrentSpeed(speed_);
     const float time = getWorldPosition().distance(getSenderMuzzlePosition(sender)) / speed_;
-    engine::Action* back =
-        engine::Sequence::create(engine::DelayTime::create(RETURN_FLIGHT_SHARE * time),
-                                 engine::FadeOut::create((1 - RETURN_FLIGHT_SHARE) * time), engine::RemoveSelf::create());
+    engine::Action* back = engine::Sequence::create(engine::DelayTime::create(RETURN_FLIGHT_SHARE * time),
+                                                    engine::FadeOut::create((1 - RETURN_FLIGHT_SHARE) * time),
+                                                    engine::RemoveSelf::create());
     back->setTag(FLIGHT_ACTION_TAG);
     node->runAction(back);
 }

@@ -5,7 +5,9 @@
 
 namespace ww {
 
-WarHead* WarHead::create() { return engine::makeAutoreleased<WarHead>(); }
+WarHead* WarHead::create() {
+    return engine::makeAutoreleased<WarHead>();
+}
 
 void WarHead::addEffects(const std::vector<engine::RefPtr<Effect>>& effects) {
     for (const auto& effect : effects)

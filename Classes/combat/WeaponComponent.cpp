@@ -36,7 +36,9 @@ constexpr float NOT_ATTACKING_RATE = 1.8f;
 
 }  // namespace
 
-WeaponComponent* WeaponComponent::create() { return engine::makeAutoreleased<WeaponComponent>(); }
+WeaponComponent* WeaponComponent::create() {
+    return engine::makeAutoreleased<WeaponComponent>();
+}
 
 WeaponComponent::~WeaponComponent() = default;
 
@@ -54,14 +56,19 @@ bool WeaponComponent::init() {
     registerAttribute("Penetrate", Attribute::create(0));
     registerAttribute("Deviation", Attribute::create(0));
     // The callbacks run while the component lives: the attributes are its own.
-    getAttribute("MaxAmmoCount")->setValueChangedCallback([this](float, float) { recomputeBulletReloadTime(); });
-    getAttribute("ReloadDuration")->setValueChangedCallback([this](float, float) { recomputeBulletReloadTime(); });
+    getAttribute("MaxAmmoCount")->setValueChangedCallback([this](float, float) {
+        recomputeBulletReloadTime();
+    });
+    getAttribute("ReloadDuration")->setValueChangedCallback([this](float, float) {
+        recomputeBulletReloadTime();
+    });
     recomputeBulletReloadTime();
     return true;
 }
 
 void WeaponComponent::setupWithDictionary(const engine::VariantMap& dictionary) {
-    getAttribute(MAX_ANGLE_KEY)->setBaseValue(dictionaryGetFloat(dictionary, "MaxAngle", 10) * DEGREES_TO_RADIANS);
+    getAttribute(MAX_ANGLE_KEY)
+        ->setBaseValue(dictionaryGetFloat(dictionary, "MaxAngle", 10) * DEGREES_TO_RADIANS);
     horizontalOnly_ = dictionaryGetBool(dictionary, "HorizontalOnly", true);
 }
 
@@ -130,7 +137,8 @@ void WeaponComponent::setupWithWeaponInfo(WeaponItem* item) {
 
     attackAnimationDuration_ = -1;
     recomputeBulletReloadTime();
-    if (!item->getName().empty()) animation->setAttachment(WEAPON_SLOT, std::string(WEAPON_SLOT) + "/" + item->getName());
+    if (!item->getName().empty())
+        animation->setAttachment(WEAPON_SLOT, std::string(WEAPON_SLOT) + "/" + item->getName());
 
     weaponAmmoChanged();
     if (!holdAnimation_.empty()) runAnimation(holdAnimation_, true);
@@ -217,7 +225,8 @@ void WeaponComponent::didFinishAttack(bool runHold) {
     abortCurrentOperation(WeaponOwnerState::Attacking, runHold);
 }
 
-void WeaponComponent::onAnimationStateChanged(engine::AnimationEventType event, const std::string& animationName,
+void WeaponComponent::onAnimationStateChanged(engine::AnimationEventType event,
+                                              const std::string& animationName,
                                               const engine::SkeletonEvent* /*eventData*/) {
     if (animationName.empty()) return;
     // Held: a listener may remove the unit (and so this component) from inside a callback.
@@ -272,7 +281,8 @@ void WeaponComponent::setTimeScale(float scale) {
 void WeaponComponent::runAnimation(const std::string& name, bool loop) {
     AnimationComponent* animation = animationOrReport(__func__);
     if (!animation) return;
-    if (!animation->hasAnimation(name) || !animation->runAnimation(name, loop, AnimationComponent::WEAPON_TRACK))
+    if (!animation->hasAnimation(name) ||
+        !animation->runAnimation(name, loop, AnimationComponent::WEAPON_TRACK))
         animation->stopAnimations(AnimationComponent::WEAPON_TRACK);
 }
 
@@ -361,7 +371,8 @@ void WeaponComponent::refill(float dt) {
         weaponAmmoChanged();
     } else {
         const int whole = static_cast<int>(refilled);
-        notifyListeners([whole, fill](WeaponListener* listener) { listener->onChangedAmmoCount(whole, fill); });
+        notifyListeners(
+            [whole, fill](WeaponListener* listener) { listener->onChangedAmmoCount(whole, fill); });
     }
 }
 
@@ -370,8 +381,10 @@ void WeaponComponent::weaponAmmoChanged() {
     engine::RefPtr<WeaponComponent> self(this);
     const float ammo = item_->getAmmoCount();
     const int whole = static_cast<int>(ammo);
-    const float fraction = item_->getMaxAmmoCount() == 0 ? -1.0f : ammo / static_cast<float>(item_->getMaxAmmoCount());
-    notifyListeners([whole, fraction](WeaponListener* listener) { listener->onChangedAmmoCount(whole, fraction); });
+    const float fraction =
+        item_->getMaxAmmoCount() == 0 ? -1.0f : ammo / static_cast<float>(item_->getMaxAmmoCount());
+    notifyListeners(
+        [whole, fraction](WeaponListener* listener) { listener->onChangedAmmoCount(whole, fraction); });
     if (whole >= 1 && state_ == WeaponOwnerState::Reloading) {
         if (attackPending_)
             attack();
@@ -410,7 +423,9 @@ void WeaponComponent::removeExtraEffect(Effect* effect) {
     if (found != extraEffects_.end()) extraEffects_.erase(found);
 }
 
-void WeaponComponent::nodeOnEnter() { listenToAnimations(); }
+void WeaponComponent::nodeOnEnter() {
+    listenToAnimations();
+}
 
 void WeaponComponent::onExit() {
     stopListeningToAnimations();

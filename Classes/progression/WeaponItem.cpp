@@ -25,7 +25,8 @@ WeaponItem* WeaponItem::create(const std::string& name) {
     std::string path = name;
     if (path.find("plist") == std::string::npos) path += ".plist";
     if (path.find(FOLDER) == std::string::npos) path = std::string(FOLDER) + "/" + path;
-    WeaponItem* item = createWithDictionary(FileUtilsExtension::getInstance().getCachedValueMapFromFile(path));
+    WeaponItem* item =
+        createWithDictionary(FileUtilsExtension::getInstance().getCachedValueMapFromFile(path));
     if (item) item->setFilePath(path);
     return item;
 }
@@ -37,7 +38,8 @@ WeaponItem* WeaponItem::createWithDictionary(const engine::VariantMap& dictionar
 bool WeaponItem::init(const engine::VariantMap& dictionary) {
     if (!InventoryItem::init(dictionary)) return false;
     animation_ = dictionaryGetString(dictionary, "Animation", "");
-    attachmentName_ = dictionaryGetString(dictionary, "AttachmentName", dictionaryGetString(dictionary, "Name", ""));
+    attachmentName_ =
+        dictionaryGetString(dictionary, "AttachmentName", dictionaryGetString(dictionary, "Name", ""));
     attackSpeed_ = dictionaryGetFloat(dictionary, "AttackSpeed", 1);
     reloadDuration_ = dictionaryGetFloat(dictionary, "ReloadTime", -1);
     range_ = dictionaryGetFloat(dictionary, "Range", 0);
@@ -48,7 +50,8 @@ bool WeaponItem::init(const engine::VariantMap& dictionary) {
     deviation_ = dictionaryGetFloat(dictionary, "Deviation", 0);
     const engine::Variant& projectile = dictionaryGetValue(dictionary, "Projectile");
     projectile_ = projectile.isNull() ? instantProjectile() : Prefab::create(projectile);
-    impacts_ = EffectsLoader::getInstance().createArrayOfEffects(dictionaryGetVector(dictionary, "WeaponImpacts"));
+    impacts_ =
+        EffectsLoader::getInstance().createArrayOfEffects(dictionaryGetVector(dictionary, "WeaponImpacts"));
     const float damage = dictionaryGetFloat(dictionary, "Damage", -1);
     if (damage > 0) {
         const auto type = static_cast<DamageType>(dictionaryGetInt(dictionary, "DamageType", 0));
