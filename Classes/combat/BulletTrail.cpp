@@ -19,8 +19,6 @@ bool BulletTrail::init() {
 void BulletTrail::setupWithDictionary(const engine::VariantMap& dictionary) {
     const engine::Variant& minTime = dictionaryGetValue(dictionary, "MinTime");
     const engine::Variant& prefab = dictionaryGetValue(dictionary, "Prefab");
-    WW_CHECK(!minTime.isNull(), "a bullet trail needs \"MinTime\"");
-    WW_CHECK(!prefab.isNull(), "a bullet trail needs \"Prefab\"");
     minTime_ = minTime.isNull() ? 0 : minTime.asFloat();
     maxTime_ = dictionaryGetFloat(dictionary, "MaxTime", minTime_);
     if (!prefab.isNull()) prefab_ = Prefab::create(prefab);

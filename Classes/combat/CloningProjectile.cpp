@@ -21,8 +21,7 @@ CloningProjectile* CloningProjectile::create() {
 void CloningProjectile::setupWithDictionary(const engine::VariantMap& dictionary) {
     ProjectileSpawner::setupWithDictionary(dictionary);
     const engine::Variant& spawns = dictionaryGetValue(dictionary, "Spawns");
-    if (!WW_CHECK(!spawns.isNull(), "a cloning projectile needs \"Spawns\"")) return;
-    spawns_ = spawns.asValueList();
+    if (spawns.isList()) spawns_ = spawns.asValueList();
 }
 
 void CloningProjectile::launch(Target* target, engine::Node* sender) {
@@ -51,7 +50,7 @@ void CloningProjectile::spawn(const engine::VariantMap& entry) {
     engine::Node* node = getOwner();
     if (!node || !node->getParent()) return;
     engine::Vec2 aim;
-    if (!dictionaryGetValue(entry, "Offset").isNull()) {
+    if (!getValueForKeyPath(entry, "Offset").isNull()) {
         aim = aim_ + dictionaryGetPoint(entry, "Offset");
     } else {
         const float turn = dictionaryGetFloat(entry, "Angle", 0) * DEGREES_TO_RADIANS;

@@ -24,10 +24,10 @@ void Projectile::setupWithDictionary(const engine::VariantMap& dictionary) {
     hitSound_ = dictionaryGetString(dictionary, "HitSound", "");
     extraSound_ = dictionaryGetString(dictionary, "ExtraSound", "");
     extraSoundChance_ = dictionaryGetFloat(dictionary, "ExtraSoundChance", 1);
-    const engine::Variant& effects = dictionaryGetValue(dictionary, "Effects");
-    if (!effects.isNull())
+    const engine::Variant effects = getValueForKeyPath(dictionary, "Effects");
+    if (effects.isList())
         addEffects(EffectsLoader::getInstance().createArrayOfEffects(effects.asValueList()));
-    const engine::Variant& hitObject = dictionaryGetValue(dictionary, "HitObject");
+    const engine::Variant hitObject = getValueForKeyPath(dictionary, "HitObject");
     if (!hitObject.isNull()) hitObject_ = Prefab::create(hitObject);
 }
 

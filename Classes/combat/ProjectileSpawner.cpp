@@ -8,7 +8,7 @@ namespace ww {
 void ProjectileSpawner::setupWithDictionary(const engine::VariantMap& dictionary) {
     Projectile::setupWithDictionary(dictionary);
     const engine::Variant& prefab = dictionaryGetValue(dictionary, "Projectile");
-    if (!WW_CHECK(!prefab.isNull(), "a projectile spawner needs a \"Projectile\"")) return;
+    if (prefab.isNull()) return;
     spawnProjectile_ = Prefab::create(prefab);
 }
 

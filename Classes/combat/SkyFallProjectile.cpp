@@ -23,7 +23,7 @@ SkyFallProjectile* SkyFallProjectile::create() {
 void SkyFallProjectile::setupWithDictionary(const engine::VariantMap& dictionary) {
     BulletProjectile::setupWithDictionary(dictionary);
     angle_ = dictionaryGetFloat(dictionary, "Angle", 90);
-    const engine::Variant& groundHit = dictionaryGetValue(dictionary, "GroundHit");
+    const engine::Variant groundHit = getValueForKeyPath(dictionary, "GroundHit");
     if (!groundHit.isNull()) groundHit_ = Prefab::create(groundHit);
 }
 

@@ -30,6 +30,7 @@
 #define WW_HAS_LAYOUT_READER 1
 #endif
 #include "combat/BulletTrail.h"
+#include "combat/CastingComponent.h"
 #include "combat/CloningProjectile.h"
 #include "combat/EffectsComponent.h"
 #include "combat/InstantProjectile.h"
@@ -115,7 +116,7 @@ void ComponentsLoader::registerAllComponents() {
         // "BarrelProjectile"         BarrelProjectile
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
-        // "Casting"                  CastingComponent
+        {"Casting", factoryOf<CastingComponent>()},
         {"Blood", factoryOf<BloodComponent>()},
         // "Equipment"                EquipmentComponent
         {"Tag", factoryOf<TagComponent>()},

@@ -48,7 +48,7 @@ bool WeaponItem::init(const engine::VariantMap& dictionary) {
     ammo_ = static_cast<float>(dictionaryGetInt(dictionary, "Ammo", maxAmmo_));
     penetrate_ = dictionaryGetBool(dictionary, "Penetrate", false);
     deviation_ = dictionaryGetFloat(dictionary, "Deviation", 0);
-    const engine::Variant& projectile = dictionaryGetValue(dictionary, "Projectile");
+    const engine::Variant projectile = getValueForKeyPath(dictionary, "Projectile");
     projectile_ = projectile.isNull() ? instantProjectile() : Prefab::create(projectile);
     impacts_ =
         EffectsLoader::getInstance().createArrayOfEffects(dictionaryGetVector(dictionary, "WeaponImpacts"));
