@@ -50,8 +50,8 @@ bool WeaponItem::init(const engine::VariantMap& dictionary) {
     deviation_ = dictionaryGetFloat(dictionary, "Deviation", 0);
     const engine::Variant projectile = getValueForKeyPath(dictionary, "Projectile");
     projectile_ = projectile.isNull() ? instantProjectile() : Prefab::create(projectile);
-    impacts_ =
-        EffectsLoader::getInstance().createArrayOfEffects(dictionaryGetVector(dictionary, "WeaponImpacts"));
+    const engine::Variant impacts = getValueForKeyPath(dictionary, "WeaponImpacts");
+    if (impacts.isList()) impacts_ = EffectsLoader::getInstance().createArrayOfEffects(impacts.asValueList());
     const float damage = dictionaryGetFloat(dictionary, "Damage", -1);
     if (damage > 0) {
         const auto type = static_cast<DamageType>(dictionaryGetInt(dictionary, "DamageType", 0));

@@ -118,7 +118,9 @@ TEST_F(EffectsTest, EffectsMayChangeTheListsWhileTheyAreWalked) {
         effects->removeAllPermanentEffects();
     };
     RefPtr<CountingEffect> growing = CountingEffect::create(Effect::DURATION_INFINITY, FRAME);
-    growing->onApply = [&] { effects->addPermanentEffect(CountingEffect::create(Effect::DURATION_INFINITY)); };
+    growing->onApply = [&] {
+        effects->addPermanentEffect(CountingEffect::create(Effect::DURATION_INFINITY));
+    };
     effects->addPermanentEffect(growing);
     effects->addDurationEffect(selfCast);
     step(1);
@@ -177,7 +179,8 @@ TEST(EffectsLoader, BuildsByClassWithTheCommonKeysAndLeavesUnknownClassesOut) {
 
     engine::ScopedLogCapture capture;
     auto effects = loader.createArrayOfEffects(engine::VariantList{
-        VariantMap{{"Class", "Teleportation"}}, VariantMap{{"Class", "Modifier"}, {"Attribute", "Damage"}, {"Type", "Summand"}, {"Value", 2}},
+        VariantMap{{"Class", "Teleportation"}},
+        VariantMap{{"Class", "Modifier"}, {"Attribute", "Damage"}, {"Type", "Summand"}, {"Value", 2}},
         VariantMap{{"Class", "DamagePercent"}}});
     EXPECT_EQ(capture.assertionCount(), 2u) << "unknown class, DamagePercent without Percent";
     ASSERT_EQ(effects.size(), 1u);
