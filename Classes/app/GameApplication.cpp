@@ -15,6 +15,7 @@
 #include "app/Random.h"
 #include "app/ResourceSet.h"
 #include "app/TweenDisplayNode.h"
+#include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/GameScene.h"
@@ -241,6 +242,10 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
 void GameApplication::showFirstScreen() {
     // TODO(launch): the main menu replaces this placeholder once it lands.
     ENGINE_LOG("Launch loading done: switching to the first screen");
+    if (engine::ShellBridge::getInstance().getMetaDataValue(UnitsShowcaseScene::SHELL_KEY) == "1") {
+        engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
+        return;
+    }
     engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene(
         [](const std::string& level, const std::string& hero) { startBattle(level, hero); }));
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();

@@ -40,13 +40,16 @@
 #include "media/SpriteFrameCache.h"
 #include "media/TextureCache.h"
 #include "physics/PhysicsSystem.h"
+#include "platform/FileUtils.h"
 #include "progression/EnergyHandler.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
 #include "scene/Director.h"
 #include "units/AnimationComponent.h"
 #include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
 #include "units/TeamComponent.h"
+#include "units/UnitSpawnerComponent.h"
 
 namespace ww {
 
@@ -236,6 +239,7 @@ void GameScene::onEnter() {
 }
 
 void GameScene::onExit() {
+    UnitSpawnerComponent::setEnemyAdder(nullptr);
     AudioHandler::getInstance()->popToMarker();
     engine::Director& director = engine::Director::getInstance();
     director.setTimeScale(1);
@@ -261,6 +265,8 @@ std::vector<int> GameScene::makeLineOrder(int count, long seed) {
 bool GameScene::start() {
     // A restart after a pause must not leave anything held.
     setPausedLook(false);
+    if (timer_) timer_->resume();  // the old wave driver paused it
+    PhysicsSystem::getInstance().startSimulation();
     paused_ = false;
     ended_ = false;
     battleRunning_ = false;
@@ -311,6 +317,12 @@ bool GameScene::start() {
     // 12. The wave driver.
     levelManager_ = LevelManager::create(level_.get(), this);
     if (levelManager_) levelManager_->start();
+
+    // Units' spawners add their monsters through this scene.
+    UnitSpawnerComponent::setEnemyAdder(
+        [this](const std::string& prefabPath, const engine::Vec2& worldPoint) {
+            return addEnemyToScene(getUnitNameFromPath(prefabPath), worldPoint, true) != nullptr;
+        });
 
     // 14. The battle has begun.
     EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::START_BATTLE, engine::Variant(heroName_));
@@ -387,7 +399,8 @@ engine::Node* GameScene::addEnemyToScene(const engine::VariantMap& entry) {
         line = std::clamp(line, 0, lines - 1);
     if (!dictionaryGetBool(entry, "KeepLine", false) && !lineOrder_.empty())
         line = lineOrder_[static_cast<std::size_t>(line)];
-    engine::Node* unit = addEnemyToScene(type + "/" + skin, line, dictionaryGetBool(entry, "Inside", false));
+    engine::Node* unit =
+        addEnemyToScene(getUnitName(type, skin), line, dictionaryGetBool(entry, "Inside", false));
     if (unit && entry.count("StatusBar")) {
         if (SimpleStatusBar* bar = SimpleStatusBar::createAndLinkWithTarget(unit))
             objectsNode_->addChild(bar);
@@ -395,8 +408,19 @@ engine::Node* GameScene::addEnemyToScene(const engine::VariantMap& entry) {
     return unit;
 }
 
+std::string GameScene::getUnitName(const std::string& type, const std::string& skin) {
+    const std::string skinned = type + "/" + skin;
+    // A unit with one look keeps it in "Units/<Type>.plist".
+    if (skin == Level::DEFAULT_SKIN &&
+        !engine::FileUtils::getInstance().isFileExist(UNITS_FOLDER + skinned + PREFAB_EXTENSION) &&
+        engine::FileUtils::getInstance().isFileExist(UNITS_FOLDER + type + PREFAB_EXTENSION))
+        return type;
+    return skinned;
+}
+
 engine::Node* GameScene::addEnemyToScene(const std::string& unitName, int line, bool inside) {
-    engine::RefPtr<Prefab> prefab = Prefab::createWithContentsOfFile(UNITS_FOLDER + unitName + ".plist");
+    engine::RefPtr<Prefab> prefab =
+        Prefab::createWithContentsOfFile(UNITS_FOLDER + unitName + PREFAB_EXTENSION);
     engine::Node* unit = prefab ? prefab->instantiate() : nullptr;
     if (!WW_CHECK(unit, "no unit \"%s%s.plist\"", UNITS_FOLDER, unitName.c_str())) return nullptr;
     unit->update(0);  // a first pose, so that the unit can be measured
@@ -414,12 +438,35 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, int line, 
     unit->removeComponent(TeamComponent::COMPONENT_NAME);
     unit->addComponent(TeamComponent::create(ENEMIES_TEAM, true));
     objectsNode_->addChild(unit);
+    walkToWall(unit);
     return unit;
+}
+
+void GameScene::walkToWall(engine::Node* unit) {
+    // Until monsters have their own brain, a monster that can walk heads for the wall's front on
+    // its line and waits there.
+    auto* movement = dynamic_cast<MovementComponent*>(unit->getComponent(MovementComponent::COMPONENT_NAME));
+    if (!movement || !battleField_) return;
+    const engine::Vec2 front =
+        battleField_->getConvertedPosition({WALL_X + WALL_HALF_WIDTH, unit->getPositionY()});
+    movement->moveToPosition(objectsNode_->convertToWorldSpace(
+        {front.x + unit->getBoundingBox().size.width / 2, unit->getPositionY()}));
+}
+
+std::string GameScene::getUnitNameFromPath(const std::string& prefabPath) {
+    std::string name = prefabPath;
+    if (name.rfind(UNITS_FOLDER, 0) == 0) name = name.substr(std::string(UNITS_FOLDER).size());
+    const std::string extension = PREFAB_EXTENSION;
+    if (name.size() > extension.size() &&
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+        name.resize(name.size() - extension.size());
+    return name;
 }
 
 engine::Node* GameScene::addEnemyToScene(const std::string& unitName, const engine::Vec2& point,
                                          bool convert) {
-    engine::RefPtr<Prefab> prefab = Prefab::createWithContentsOfFile(UNITS_FOLDER + unitName + ".plist");
+    engine::RefPtr<Prefab> prefab =
+        Prefab::createWithContentsOfFile(UNITS_FOLDER + unitName + PREFAB_EXTENSION);
     engine::Node* unit = prefab ? prefab->instantiate() : nullptr;
     if (!WW_CHECK(unit, "no unit \"%s%s.plist\"", UNITS_FOLDER, unitName.c_str())) return nullptr;
     unit->setPosition(convert ? objectsNode_->convertToNodeSpace(point) : point);
@@ -602,7 +649,10 @@ void GameScene::victory() {
     if (level_->hasVictoryEvents())
         for (const auto& [name, value] : level_->getVictoryEvents()) events.dispatchEvent(name, value);
 
-    if (wall_) wall_->hideHealDialog();
+    if (wall_) {
+        wall_->setRepairsEnabled(false);
+        wall_->hideHealDialog();
+    }
     runAnimation(BATTLE_END_TIMELINE);
     showEndPanel(BattleEndPanel::createVictory(shownRewards_, [this] { leaveBattle(); }));
 
@@ -618,7 +668,10 @@ void GameScene::defeat() {
     ended_ = true;
     battleRunning_ = false;
     stopBattle();
-    if (wall_) wall_->hideHealDialog();
+    if (wall_) {
+        wall_->setRepairsEnabled(false);
+        wall_->hideHealDialog();
+    }
     runAnimation(BATTLE_END_TIMELINE);
 
     const int waveIndex = levelManager_ ? levelManager_->getCurrentWaveIndex() : 0;

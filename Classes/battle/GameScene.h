@@ -64,9 +64,11 @@ public:
     static constexpr const char* BATTLE_END_TIMELINE = "BattleEnd";
     static constexpr const char* UNITS_FOLDER = "Units/";
     static constexpr const char* RENDERER_KEY = "Renderer";
+    static constexpr const char* PREFAB_EXTENSION = ".plist";
     static constexpr const char* BATTLE_SHEETS[2] = {"LayoutImages/Game Scene.plist", "Images/Common.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
     static constexpr float WALL_X = 220;
+    static constexpr float WALL_HALF_WIDTH = 60;
     static constexpr int WALL_Z_ORDER = -1000;
     static constexpr int BATTLE_FIELD_Z_ORDER = -1;
     static constexpr float PTM_RATIO = 200;
@@ -150,6 +152,10 @@ public:
     static RewardList adjustVictoryRewards(const RewardList& rewards, bool alreadyCompleted);
     // Defeat rewards scaled by the share of the level fought.
     static RewardList adjustDefeatRewards(const RewardList& rewards, float fraction);
+    // The unit of a spawn entry: "<Type>/<Skin>", or "<Type>" for a unit that has only its default look.
+    static std::string getUnitName(const std::string& type, const std::string& skin);
+    // "Units/Monsters/Zombie.plist" -> "Monsters/Zombie".
+    static std::string getUnitNameFromPath(const std::string& prefabPath);
     // The saved hero without the components the game cannot build yet.
     static engine::VariantMap getPlayableHero(const engine::VariantMap& hero);
     // min(1, 2 x wave index / waves); 0 for a level without waves.
@@ -169,6 +175,7 @@ private:
     void stopLevelManager();
     void killEnemies(float animationScale);
     void leaveBattle();
+    void walkToWall(engine::Node* unit);
     void showEndPanel(BattleEndPanel* panel);
 
     engine::Node* objectsNode_ = nullptr;  // children of the layout

@@ -137,6 +137,8 @@ std::vector<int> LevelManager::parseForcedLines(const std::string& text) {
 }
 
 void LevelManager::spawnEnemiesGroup(const engine::VariantMap& entry) {
+    const std::string type = dictionaryGetString(entry, "Type");
+    if (type.empty()) return;  // reported by the reader: a group of nothing
     const int minCount = dictionaryGetInt(entry, "MinCount", 1);
     const int maxCount = dictionaryGetInt(entry, "MaxCount", 1);
     const float startDelay = dictionaryGetFloat(entry, "StartDelay", 0);
@@ -153,7 +155,7 @@ void LevelManager::spawnEnemiesGroup(const engine::VariantMap& entry) {
     if (WW_CHECK(maxCount >= minCount, "group \"MaxCount\" %d below \"MinCount\" %d", maxCount, minCount))
         count = ww::rand(minCount, maxCount + 1);
 
-    engine::VariantMap monster{{"Type", dictionaryGetString(entry, "Type")}};
+    engine::VariantMap monster{{"Type", type}};
     if (entry.count("Skin")) monster["Skin"] = dictionaryGetString(entry, "Skin");
     const int lines = scene_->getLinesCount();
     for (int i = 0; i < count; ++i) {

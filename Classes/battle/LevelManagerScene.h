@@ -10,8 +10,9 @@ namespace ww {
 
 class TweenDisplayNode;
 
-// What the wave driver needs of the battle scene. The battle scene implements it; it outlives the
-// driver it owns.
+// What the wave driver needs of the battle scene. The battle scene implements it and owns the
+// driver; it must outlive the driver and still answer getTimerDisplay when the driver goes (the
+// driver stops on destruction), so it releases the driver before its own parts go.
 class LevelManagerScene {
 public:
     virtual ~LevelManagerScene() = default;

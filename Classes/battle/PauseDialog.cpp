@@ -67,8 +67,10 @@ void PauseDialog::replayGame() {
 
 void PauseDialog::exitToMap() {
     if (!choose() || !delegate_) return;
+    engine::RefPtr<PauseDialog> keepAlive(this);
     delegate_->decreaseEnergy();
     delegate_->exitToMap();
+    hide(false);  // the battle goes; the dialog must not stay counted while it is kept
 }
 
 void PauseDialog::bindButton(engine::Node* node, const char* textKey, void (PauseDialog::*choice)()) {

@@ -134,7 +134,7 @@ void Wall::healWallPart(WallPart* part) {
     auto* health = part ? dynamic_cast<WallHealth*>(part->getComponent(WallHealth::COMPONENT_NAME)) : nullptr;
     if (!WW_CHECK(health && healDialog_, "healWallPart: no wall part health or no repair dialog")) return;
     // A tap while the dialog is shown or still hiding would show it twice.
-    if (healDialog_->getParent()) return;
+    if (!repairsEnabled_ || healDialog_->getParent()) return;
     const float share = health->getHealthShare();
     const int runes = static_cast<int>(std::floor((1 - share) * RUNES_SPREAD)) + RUNES_BASE;
     healDialog_->setRunesCountToShow(static_cast<unsigned>(runes));

@@ -58,6 +58,9 @@ public:
     void healWallPartForButton(engine::Node* sender);
     // Hides a shown repair dialog without repairing.
     void hideHealDialog();
+    // A finished battle takes no more repairs (its heal buttons stay where they are).
+    void setRepairsEnabled(bool enabled) { repairsEnabled_ = enabled; }
+    bool areRepairsEnabled() const { return repairsEnabled_; }
 
     static void sortWallParts(std::vector<engine::RefPtr<engine::Node>>& nodes);
 
@@ -71,6 +74,7 @@ private:
     std::vector<engine::RefPtr<engine::Node>> healButtons_;
     std::vector<engine::RefPtr<WallPart>> parts_;
     engine::RefPtr<RunesDialog> healDialog_;
+    bool repairsEnabled_ = true;
 };
 
 }  // namespace ww

@@ -44,6 +44,8 @@
 #include "units/HealthComponent.h"
 #include "units/ResurrectionComponent.h"
 #include "units/TeamComponent.h"
+#include "units/TroopComponent.h"
+#include "units/UnitSpawnerComponent.h"
 #if __has_include("physics/PhysicsComponent.h")
 #include "physics/PhysicsComponent.h"
 #define WW_HAS_PHYSICS_COMPONENT 1
@@ -128,11 +130,11 @@ void ComponentsLoader::registerAllComponents() {
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         // "EnemyUnit"                EnemyUnit
         {"Resurrection", factoryOf<ResurrectionComponent>()},
-        // "Troop"                    TroopComponent
+        {"Troop", factoryOf<TroopComponent>()},
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
         {"Teleport", factoryOf<TeleportComponent>()},
-        // "UnitSpawner"              UnitSpawnerComponent
+        {"UnitSpawner", factoryOf<UnitSpawnerComponent>()},
     };
     for (const auto& [name, factory] : table) registerComponentLoader(name, factory);
 }

@@ -1,7 +1,5 @@
 #include "units/ExtendedSequence.h"
 
-#include "base/Log.h"
-
 namespace ww {
 
 ExtendedSequence* ExtendedSequence::create(const std::vector<engine::Action*>& actions) {
@@ -23,11 +21,7 @@ ExtendedSequence* ExtendedSequence::clone() const {
 
 ExtendedSequence* ExtendedSequence::reverse() const {
     std::vector<engine::Action*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        engine::Action* back = (*it)->reverse();
-        if (!WW_CHECK(back, "an action of the sequence has no reverse")) return nullptr;
-        reversed.push_back(back);
-    }
+    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) reversed.push_back(it->get());
     return create(reversed);
 }
 

@@ -23,7 +23,7 @@ public:
     bool init(const std::vector<engine::Action*>& actions);
 
     ExtendedSequence* clone() const override;
-    // The same actions reversed, in reverse order; nullptr (reported) when one has no reverse.
+    // The same actions in reverse order (each plays forwards).
     ExtendedSequence* reverse() const override;
     bool isDone() const override;
     void startWithTarget(engine::Node* target) override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actions/Action.h"
+#include "app/GameEvents.h"
 
 namespace ww {
 
@@ -11,7 +12,7 @@ namespace ww {
 // is registered is reported and the node stays where it is. No reverse.
 class MoveToGroundAction : public engine::ActionInstant {
 public:
-    static constexpr const char* DEFAULT_NODE_NAME = "CommonGroundEffects";
+    static constexpr const char* DEFAULT_NODE_NAME = GameTags::COMMON_GROUND_EFFECTS;
 
     static MoveToGroundAction* create(const std::string& nodeName = DEFAULT_NODE_NAME);
     bool init(const std::string& nodeName);

@@ -77,6 +77,7 @@ void MovementComponent::moveToPosition(const engine::Vec2& position) {
 }
 
 void MovementComponent::moveToTarget(engine::Node* node) {
+    if (!WW_CHECK(node, "no node to move to")) return;
     if (TargetNode* target = TargetNode::create(node)) moveTo(target);
 }
 
@@ -146,16 +147,23 @@ void MovementComponent::update(float dt) {
         // A frame longer than the easing time must not overshoot the goal.
         currentSpeed_ += std::min(dt * SPEED_EASING, 1.0f) * (goal - currentSpeed_);
         if (std::fabs(goal - currentSpeed_) <= SPEED_TOLERANCE) currentSpeed_ = goal;
-        if (currentSpeed_ > REST_SPEED)
+        if (currentSpeed_ > REST_SPEED) {
             updateAnimationSpeed();
-        else if (targetSpeed_ < REST_SPEED)
+        } else if (targetSpeed_ < REST_SPEED) {
+            engine::RefPtr<MovementComponent> keepAlive(this);
             stopMovement(true);
+            if (!getOwner()) return;
+        }
     }
     if (isMoving()) {
-        if (isCompleted())
+        if (isCompleted()) {
+            // A listener may remove this component (a unit that dies on arrival).
+            engine::RefPtr<MovementComponent> keepAlive(this);
             stopMovement(true);
-        else
+            if (!getOwner()) return;
+        } else {
             updateDirection();
+        }
     }
     handleMovement();
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/Collections.h"
+#include "app/GameEvents.h"
 #include "app/TagManager.h"
 #include "physics/CollisionFilter.h"
 #include "physics/PhysicsComponent.h"
@@ -103,7 +104,8 @@ std::uint32_t PerspectiveHandlerComponent::linesMask(int line, const LinesGeomet
 void PerspectiveHandlerComponent::updateCollisionData() {
     engine::Node* owner = getOwner();
     if (!owner || !updateCollisionData_) return;
-    auto* geometry = dynamic_cast<LinesGeometry*>(TagManager::getInstance().getObject(BATTLE_FIELD_TAG));
+    auto* geometry =
+        dynamic_cast<LinesGeometry*>(TagManager::getInstance().getObject(GameTags::BATTLE_FIELD));
     if (!geometry) return;
     const int line = geometry->getLineNumber(owner->getPositionY());
     if (line == currentLine_) return;

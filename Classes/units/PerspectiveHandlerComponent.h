@@ -20,7 +20,6 @@ class LinesGeometry;
 class PerspectiveHandlerComponent : public BaseComponent {
 public:
     static constexpr const char* COMPONENT_NAME = "PerspectiveScale";
-    static constexpr const char* BATTLE_FIELD_TAG = "BattleField";
     // Scale at the bottom of the screen, and its loss up to the top.
     static constexpr float NEAR_SCALE = 1.03f;
     static constexpr float SCALE_RANGE = 0.13f;

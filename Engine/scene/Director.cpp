@@ -191,10 +191,9 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
 
     if (inputHandler_) inputHandler_();
-    // The count is read once: a step that changes it (a pause, the end of a battle) takes effect
-    // from the next frame, and the scale is read per step as effects change it.
-    const int ticks = ticksPerFrame_;
-    for (int tick = 0; tick < ticks && !endRequested_; ++tick) scheduler_->update(dt * timeScale_);
+    // The count is read before every step: a step that lowers it (a pause, the end of a battle)
+    // ends the frame's steps there, so nothing runs fast after the moment it was meant to stop.
+    for (int tick = 0; tick < ticksPerFrame_ && !endRequested_; ++tick) scheduler_->update(dt * timeScale_);
     stepTransition(dt);
     runDrawHooks();
     draw();

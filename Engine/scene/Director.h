@@ -73,7 +73,8 @@ public:
     float getTimeScale() const { return timeScale_; }
     // How many scheduler steps one frame runs (input before them, drawing after them). Running the
     // game faster this way keeps every step as long as at 1x, so physics and timers give the same
-    // results; a larger time scale would lengthen the steps instead. At least 1.
+    // results; a larger time scale would lengthen the steps instead. At least 1. Read before every
+    // step: lowered inside a step, the frame's remaining steps are dropped.
     void setTicksPerFrame(int ticks) { ticksPerFrame_ = ticks < 1 ? 1 : ticks; }
     int getTicksPerFrame() const { return ticksPerFrame_; }
     // The unscaled delta of the last frame, the sum of unscaled deltas, and the frames run.

@@ -89,6 +89,7 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
                             options_.seed ? std::to_string(*options_.seed) : std::string(),
                             [this] { return platform_.getWindowHeight(); });
     bridge.setStartBattle(options_.level, options_.hero, options_.dev);
+    bridge.setUnitsScene(options_.unitsScene);
     engine::ShellBridge::setInstance(&bridge);
     TimingRenderer renderer(platform_.getRenderer());
     director.setFrameSize(static_cast<float>(platform_.getDrawableWidth()),

@@ -51,6 +51,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!value(o.hero)) break;
         } else if (a == "--test-scene") {
             o.testScene = true;
+        } else if (a == "--units-scene") {
+            o.unitsScene = true;
         } else if (a == "--window") {
             if (!value(v)) break;
             auto x = v.find('x');

@@ -25,6 +25,7 @@ struct Options {
     std::string hero;               // the hero of that battle
     bool dev = false;               // developer keys in battles
     bool testScene = false;         // show the renderer test scene instead of the game (hidden)
+    bool unitsScene = false;        // the game shows its monster showcase instead of the menu (hidden)
     bool help = false;
 };
 

@@ -15,6 +15,8 @@ std::string resourcesWordForHeight(int windowHeightPixels);
 //   "resources_screen_size": the --resources word, else the word for the window height;
 //   "random_seed": the --seed value ("" when the clock should seed);
 //   "start_level", "start_hero": the --level and --hero values; "dev_keys": "1" with --dev.
+//   "units_scene": "1" with --units-scene (the game shows its monster showcase), else "".
+// Any other key gives "".
 class ScreenSizeBridge : public engine::ShellBridge {
 public:
     ScreenSizeBridge(std::string resourcesOverride, std::string seed, std::function<int()> windowHeight)
@@ -28,6 +30,7 @@ public:
         hero_ = std::move(hero);
         devKeys_ = devKeys;
     }
+    void setUnitsScene(bool on) { unitsScene_ = on; }
 
 private:
     std::string override_;
@@ -35,6 +38,7 @@ private:
     std::string level_;
     std::string hero_;
     bool devKeys_ = false;
+    bool unitsScene_ = false;
     std::function<int()> windowHeight_;
 };
 

@@ -86,7 +86,7 @@ TEST_F(BattleFieldLoading, CaveHasItsGroundAndClippedMarkLayers) {
 }
 
 // Without a stencil in the layout the marks are clipped to the ground's rectangle.
-TEST(BattleFieldMarks, WithoutStencilAWhiteRectangleClips) {
+TEST_F(BattleFieldLoading, WithoutStencilAWhiteRectangleClips) {
     engine::RefPtr<BattleField> field = fieldWithGround();
     field->setupGroundEffectsNode();
     auto* clipper = dynamic_cast<engine::ClippingNode*>(field->getGroundEffectsCommon()->getParent());

@@ -8,6 +8,7 @@
 #include "Engine/platform/TempDir.h"
 #include "base/Ref.h"
 #include "input/EventDispatcher.h"
+#include "media/SpriteFrameCache.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "scene/Director.h"
@@ -26,6 +27,9 @@ protected:
         files.setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
         files.setWritablePath(dir_.path());
         engine::UserDefault::getInstance().reload();
+        // What the battle loading screen preloads.
+        for (const char* sheet : {"LayoutImages/Game Scene.plist", "Images/Common.plist"})
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         scene = engine::Scene::create();
         director().runWithScene(scene);
     }

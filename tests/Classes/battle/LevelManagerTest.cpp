@@ -481,6 +481,7 @@ TEST_F(LevelManagerTest, BadGroupKeysAreReportedAndReadSoundly) {
          {{"Type", "Zombie"}, {"MinCount", 2}, {"MaxCount", 2}, {"ForcedLines", ""}},
          2,
          "\"ForcedLines\" without line numbers"},
+        {"NoType", {{"MinCount", 2}, {"MaxCount", 2}}, 0, "Type"},
         {"NoNumbersAtAll",
          {{"Type", "Zombie"}, {"MinCount", 2}, {"MaxCount", 2}, {"ForcedLines", "a, ,b"}},
          2,

@@ -158,7 +158,11 @@ TEST_F(WallTest, LooksFollowTheClampedShare) {
         EXPECT_EQ(part->getCrack()->getColor(), c.crack) << c.health << "/" << c.maxHealth;
     }
     // Above the maximum (a health limit over 1) the looks stay at full health.
-    healthOf(0)->getAttribute("MaxHealth")->setBaseValue(1000);
+    {
+        engine::ScopedLogCapture capture;  // a maximum raised from 0 cannot rescale the health
+        healthOf(0)->getAttribute("MaxHealth")->setBaseValue(1000);
+        EXPECT_EQ(capture.assertionCount(), 1u);
+    }
     healthOf(0)->getAttribute("HealthLimit")->setBaseValue(2);
     healthOf(0)->setHealth(1500);
     EXPECT_EQ(part->getWallRenderer()->getOpacity(), 255);
@@ -203,10 +207,12 @@ class WallRepairTest : public WallTest {
 protected:
     RunesDialog* dialog() const { return wall->getHealDialog(); }
     void swipe(const std::vector<engine::Node*>& runes) {
+        // Begins and ends in the panel's top left corner, where no rune lies.
+        const engine::Vec2 corner = dialog()->getContentNode()->convertToWorldSpace({5, 320});
         frames(1);
-        input().dispatchTouchBegan(centreOf(dialog()->getContentNode()) + engine::Vec2(0, -160));
+        input().dispatchTouchBegan(corner);
         for (engine::Node* rune : runes) input().dispatchTouchMoved(centreOf(rune));
-        input().dispatchTouchEnded(centreOf(dialog()->getContentNode()) + engine::Vec2(0, -160));
+        input().dispatchTouchEnded(corner);
     }
 };
 

@@ -35,7 +35,7 @@ protected:
         movement->addListener(&listener);
     }
     void TearDown() override {
-        if (movement->getOwner()) movement->removeListener(&listener);
+        if (MovementComponent* left = findComponent<MovementComponent>(unit)) left->removeListener(&listener);
         PhysicsSceneTest::TearDown();
     }
     AnimationComponent* animation() const { return findComponent<AnimationComponent>(unit); }
@@ -160,6 +160,17 @@ TEST_F(MovementTest, AListenerThatWalksOnKeepsTheWalkAnimation) {
     EXPECT_EQ(animation()->getCurrentAnimation(AnimationComponent::MOVEMENT_TRACK), "Move");
     // The stop brought it to rest, so the new walk begins again.
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"begin", "finish stopped", "begin"}));
+}
+
+TEST_F(MovementTest, AListenerMayRemoveTheComponentOnArrival) {
+    movement->moveToPosition(unit->getPosition() + Vec2(20, 0));
+    listener.onFinish = [this] {
+        movement->removeListener(&listener);
+        unit->removeComponent(movement);
+    };
+    step(1);
+    EXPECT_EQ(findComponent<MovementComponent>(unit), nullptr);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"begin", "finish completed"}));
 }
 
 TEST_F(MovementTest, StandsOnlyOverItsOwnWalk) {

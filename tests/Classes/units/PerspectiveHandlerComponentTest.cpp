@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/units/MovementTestSupport.h"
+#include "app/GameEvents.h"
 #include "app/TagManager.h"
 #include "base/Log.h"
 #include "units/PerspectiveHandlerComponent.h"
@@ -20,7 +21,7 @@ protected:
         PhysicsSceneTest::SetUp();
         field = unitstest::LinesStandIn::create();
         scene->addChild(field);
-        TagManager::getInstance().registerObject(PerspectiveHandlerComponent::BATTLE_FIELD_TAG, field);
+        TagManager::getInstance().registerObject(GameTags::BATTLE_FIELD, field);
     }
     // A unit at that height with a perspective handler set up from the dictionary.
     engine::Node* addPerspectiveUnit(float y, const engine::VariantMap& setup = {}, bool everyFrame = true,

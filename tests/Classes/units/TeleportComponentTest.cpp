@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,13 +68,13 @@ protected:
             count += call.find("teleport.mp3") != std::string::npos;
         return count;
     }
-    // Blinks in the unit's parent, by the animation they play.
-    std::vector<std::string> blinks() const {
-        std::vector<std::string> names;
+    // Blinks in the unit's parent: the animation each plays and where it stands.
+    std::map<std::string, Vec2> blinks() const {
+        std::map<std::string, Vec2> found;
         for (engine::Node* child : scene->getChildren())
             if (auto* animation = findComponent<AnimationComponent>(child); animation && child != unit)
-                names.push_back(animation->getCurrentAnimation(0));
-        return names;
+                found[animation->getCurrentAnimation(0)] = child->getPosition();
+        return found;
     }
 
     static constexpr Vec2 START{100, 200};
@@ -168,16 +169,11 @@ TEST_F(TeleportTest, RemovalAbortsAndLeavesTheAnimation) {
 }
 
 TEST_F(TeleportTest, BlinksShowWhereItVanishesAndArrivesThenGo) {
-    const engine::VariantMap blink{{"Renderer", engine::VariantMap{{"Type", "Skeleton"}, {"Path", "Blink"}}},
-                                   {"Animation", engine::VariantMap{}}};
-    TeleportComponent* teleport = addTeleporter(unitstest::unitSkeletonData(), {{"Blink", blink}});
+    TeleportComponent* teleport =
+        addTeleporter(unitstest::unitSkeletonData(), {{"Blink", "Units/Effects/Blink.plist"}});
     teleport->teleportToPosition(DESTINATION, nullptr);
-    EXPECT_EQ(blinks(), (std::vector<std::string>{"disappear", "appear"}));
-    const auto& children = scene->getChildren();
-    std::vector<Vec2> places;
-    for (engine::Node* child : children)
-        if (child != unit && findComponent<AnimationComponent>(child)) places.push_back(child->getPosition());
-    EXPECT_EQ(places, (std::vector<Vec2>{{START.x, START.y - 1}, {DESTINATION.x, DESTINATION.y - 1}}));
+    EXPECT_EQ(blinks(), (std::map<std::string, Vec2>{{"disappear", {START.x, START.y - 1}},
+                                                     {"appear", {DESTINATION.x, DESTINATION.y - 1}}}));
     step(0.5f);  // both animations last 0.4 s
     EXPECT_TRUE(blinks().empty());
 }

@@ -197,8 +197,8 @@ TEST_F(DirectorFrameTest, EndRequestedInsideAFrameTakesEffectAfterIt) {
     EXPECT_FALSE(node->isRunning());
 }
 
-// A frame at k ticks: input once, then k scheduler steps of dt x time scale, then one draw; a
-// change of k inside a step waits for the next frame.
+// A frame at k ticks: input once, then k scheduler steps of dt x time scale, then one draw; k
+// lowered inside a step ends that frame's steps.
 TEST_F(DirectorFrameTest, TicksPerFrameRepeatStepsBetweenOneInputAndOneDraw) {
     Scene* scene = runScene();
     ProbeNode* node = ProbeNode::create(&log, "node");
@@ -213,8 +213,8 @@ TEST_F(DirectorFrameTest, TicksPerFrameRepeatStepsBetweenOneInputAndOneDraw) {
     director().setTimeScale(0.5f);
     log.clear();
     frames(2, 0.2f);
-    EXPECT_EQ(log, (Log{"input", "update", "update", "update", "node.draw", "input", "update", "node.draw"}));
-    EXPECT_EQ(node->updates, (std::vector<float>{0.1f, 0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ(log, (Log{"input", "update", "update", "node.draw", "input", "update", "node.draw"}));
+    EXPECT_EQ(node->updates, (std::vector<float>{0.1f, 0.1f, 0.1f}));
     EXPECT_EQ(director().getTotalFrames(), 2u);
     director().setTicksPerFrame(0);
     EXPECT_EQ(director().getTicksPerFrame(), 1);
