@@ -4,7 +4,15 @@
 
 #include "app/MenuButton.h"
 #include "app/TweenDisplayNode.h"
+#include "combat/BulletTrail.h"
+#include "combat/CastingComponent.h"
+#include "combat/CloningProjectile.h"
 #include "combat/EffectsComponent.h"
+#include "combat/InstantProjectile.h"
+#include "combat/RayProjectile.h"
+#include "combat/SkyFallProjectile.h"
+#include "combat/StraightLineProjectile.h"
+#include "combat/WeaponComponent.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
@@ -51,26 +59,26 @@ void GameRegistry::registerComponents() {
          [] {
              return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
          }},
-        // "Weapon"                   WeaponComponent
+        {WeaponComponent::COMPONENT_NAME, factoryOf<WeaponComponent>()},
         {EffectsComponent::COMPONENT_NAME, factoryOf<EffectsComponent>()},
-        // "BulletTrail"              BulletTrail
-        // "StraightLineProjectile"   StraightLineProjectile
-        // "SkyFallProjectile"        SkyFallProjectile
-        // "InstantProjectile"        InstantProjectile
+        {BulletTrail::COMPONENT_NAME, factoryOf<BulletTrail>()},
+        {"StraightLineProjectile", factoryOf<StraightLineProjectile>()},
+        {"SkyFallProjectile", factoryOf<SkyFallProjectile>()},
+        {"InstantProjectile", factoryOf<InstantProjectile>()},
         // "StaticAreaProjectile"     StaticAreaProjectile
         // "GroundAreaProjectile"     GroundAreaProjectile
         // "WallAttachmentProjectile" WallAttachmentProjectile
         // "AnimationProjectile"      AnimationProjectile
         // "ExplosionProjectile"      ExplosionProjectile
-        // "CloningProjectile"        CloningProjectile
+        {"CloningProjectile", factoryOf<CloningProjectile>()},
         // "AuraProjectile"           AuraProjectile
         // "SelfExplosionProjectile"  SelfExplosionProjectile
-        // "RayProjectile"            RayProjectile
+        {"RayProjectile", factoryOf<RayProjectile>()},
         // "MineProjectile"           MineProjectile
         // "BarrelProjectile"         BarrelProjectile
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
-        // "Casting"                  CastingComponent
+        {CastingComponent::COMPONENT_NAME, factoryOf<CastingComponent>()},
         {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
         // "Equipment"                EquipmentComponent
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},

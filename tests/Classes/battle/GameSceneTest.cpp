@@ -384,6 +384,39 @@ TEST_F(GameSceneTest, HeroHealthMovesTheBarWithinItsRange) {
     EXPECT_FLOAT_EQ(bar->getAnchorPoint().x, 0);
 }
 
+TEST_F(GameSceneTest, MissingBattlefieldGivesNoBattle) {
+    engine::RefPtr<Level> level = Level::create(
+        "T-2", VariantMap{{"BattleField", "Nowhere"},
+                          {"Rewards", VariantList{VariantMap{{"Currency", "Coins"}, {"Amount", 1}}}},
+                          {"Waves", VariantList{wave({monster(1)})}}});
+    ASSERT_NE(level, nullptr);
+    engine::ScopedLogCapture capture;
+    EXPECT_EQ(GameScene::create(level.get()), nullptr);
+    EXPECT_TRUE(capture.contains("loadField"));
+}
+
+// The developer keys: W hits wall part 0 for 250, K kills every monster, H kills the hero.
+TEST_F(GameSceneTest, DevKeysShowEndingsAndRepair) {
+    GameScene::setDevKeysEnabled(true);
+    ASSERT_NE(enter(makeLevel({wave({monster(1), monster(2)})})), nullptr);
+    seconds(1.5f);
+    ASSERT_EQ(monsters().size(), 2u);
+    auto key = [this](engine::KeyCode code) {
+        input().dispatchKeyPressed(code);
+        input().dispatchKeyReleased(code);
+    };
+    WallPart* part = battle->getWall()->getPartAtLine(0);
+    auto* wallHealth = dynamic_cast<WallHealth*>(part->getComponent(WallHealth::COMPONENT_NAME));
+    const float before = wallHealth->getHealth();
+    key(engine::KeyCode::W);
+    EXPECT_FLOAT_EQ(wallHealth->getHealth(), before - 250);
+    key(engine::KeyCode::K);
+    seconds(0.5f);
+    EXPECT_TRUE(battle->hasEnded());
+    EXPECT_TRUE(battle->getEndPanel()->isVictory());
+    GameScene::setDevKeysEnabled(false);
+}
+
 TEST_F(GameSceneTest, HeroThatCannotBeBuiltIsReportedAndNoBattleStarts) {
     engine::FileUtils::getInstance().setWritablePath(std::string(WW_SOURCE_DIR) +
                                                      "/tests/fixtures/battle/NoSuchDir/");
