@@ -107,6 +107,12 @@ float rangeOf(const WeaponComponent* weapon) {
     return range ? range->getValue() : 0;
 }
 
+bool isLivingInScene(const Node* node) {
+    if (!node || !node->getParent()) return false;
+    HealthComponent* health = findComponent<HealthComponent>(node);
+    return health && health->getHealth() > 0;
+}
+
 // Whole wall-clock seconds, so that teleport timing ignores fractions as the design asks.
 double wallSeconds() {
     return std::floor(engine::Clock::get().now());
@@ -147,11 +153,14 @@ void EnemyUnit::setupWithDictionary(const engine::VariantMap& dictionary) {
 
 void EnemyUnit::onEnter() {
     UnitController::onEnter();
-    if (entered_) {
-        // Back in the scene (a new parent): hear the weapon and the skeleton again.
-        addWeaponListener(this);
-        return;
-    }
+    // Back in the scene (a new parent): hear the weapon again.
+    if (entered_) addWeaponListener(this);
+}
+
+void EnemyUnit::nodeOnEnter() {
+    UnitController::nodeOnEnter();
+    // After every sibling's onEnter, so that bodies exist when the first decision is made.
+    if (entered_) return;
     entered_ = true;
     onFirstEnter();
 }
@@ -389,9 +398,11 @@ bool EnemyUnit::resolveCasting() {
 }
 
 bool EnemyUnit::resolveCollidedTargetsAttack() {
-    touchedTargets_.erase(std::remove_if(touchedTargets_.begin(), touchedTargets_.end(),
-                                         [](const Touch& touch) { return !touch.link->getOwner(); }),
-                          touchedTargets_.end());
+    // Gone, out of the scene or dead (death takes the body without a touch end): no longer touched.
+    touchedTargets_.erase(
+        std::remove_if(touchedTargets_.begin(), touchedTargets_.end(),
+                       [](const Touch& touch) { return !isLivingInScene(touch.link->getOwner()); }),
+        touchedTargets_.end());
     if (touchedTargets_.empty()) return false;
     Node* node = touchedTargets_.front().link->getOwner();
     attackTarget(targetFor(node).get());

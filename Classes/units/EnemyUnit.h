@@ -71,6 +71,7 @@ public:
 
     void setupWithDictionary(const engine::VariantMap& dictionary) override;
     void onEnter() override;
+    void nodeOnEnter() override;
     void onExit() override;
     void onRemove() override;
 

@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "app/GameEvents.h"
 #include "app/Random.h"
+#include "app/TagManager.h"
 #include "combat/CastingComponent.h"
 #include "combat/EffectsComponent.h"
 #include "combat/Spell.h"
@@ -10,6 +12,7 @@
 #include "entity/InfoComponent.h"
 #include "physics/PhysicsComponent.h"
 #include "units/HealthComponent.h"
+#include "units/LinesGeometry.h"
 #include "units/MovementComponent.h"
 #include "units/PerspectiveHandlerComponent.h"
 #include "units/TeamComponent.h"
@@ -117,7 +120,13 @@ bool UnitController::isCasting() const {
 
 int UnitController::getLinePosition() const {
     auto* perspective = getComponent<PerspectiveHandlerComponent>();
-    return perspective ? perspective->getCurrentLine() : -1;
+    if (!perspective) return -1;
+    if (perspective->getCurrentLine() >= 0) return perspective->getCurrentLine();
+    // A perspective that does not track lines for the body (or has not yet) still stands on one.
+    auto* geometry =
+        dynamic_cast<LinesGeometry*>(TagManager::getInstance().getObject(GameTags::BATTLE_FIELD));
+    engine::Node* owner = getOwner();
+    return geometry && owner ? geometry->getLineNumber(owner->getPositionY()) : -1;
 }
 
 bool UnitController::isSmallCreature() const {

@@ -63,7 +63,8 @@ public:
     std::vector<engine::RefPtr<Spell>> getAllSpells() const;
     bool isCasting() const;
 
-    // The battlefield line the unit stands on, -1 without a perspective component.
+    // The battlefield line the unit stands on (the perspective's, else the line of its height on
+    // the node tagged "BattleField"); -1 without a perspective component.
     int getLinePosition() const;
     bool isSmallCreature() const;
     // Over the enemies of the unit's team: the nearest by body-to-body distance (byBodies) or by
