@@ -21,11 +21,15 @@ bool StateHandlerComponent::init() {
 }
 
 void StateHandlerComponent::setupWithDictionary(const engine::VariantMap& dictionary) {
+    // States already on (set when added to the node) swap their effects for the new ones.
+    const std::vector<std::string> active = active_;
+    for (const std::string& name : active) stopState(name);
     states_.clear();
     for (const auto& [name, value] : dictionary) {
         if (!WW_CHECK(value.isList(), "state %s: not a list of effects", name.c_str())) continue;
         states_[name] = EffectsLoader::getInstance().createArrayOfEffects(value.asValueList());
     }
+    for (const std::string& name : active) startState(name);
     registerWithSiblings();
 }
 
