@@ -7,6 +7,9 @@
 #include "Classes/units/BrainTestSupport.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "skeleton/SkeletonData.h"
+#include "units/AnimationComponent.h"
 #include "units/TargetNode.h"
 
 using namespace ww;
@@ -285,6 +288,45 @@ TEST_F(EnemyUnitTest, StopBattleDisablesThenStops) {
     EXPECT_FALSE(movementOf(unit)->isMoving());
     brain->onEnterCollision(bodyOf(unit), bodyOf(partOnLineOf(unit)));
     EXPECT_EQ(weaponTargetNode(unit), nullptr);
+}
+
+// A skeleton monster with a one-second "Appear".
+const char* const APPEARING_JSON = R"({
+  "skeleton": {"width": 60, "height": 120},
+  "bones": [{"name": "root"}],
+  "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
+  "skins": {"default": {"body": {"body": {"y": 60, "width": 60, "height": 120}}}},
+  "animations": {
+    "Appear": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}},
+    "Stand": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 0}]}}}
+  }
+})";
+
+// The first decision waits for "Appear"; an appear cut short (replaced, cleared) counts as done.
+TEST_F(EnemyUnitTest, FirstDecisionWaitsForTheAppearWhichMayEndEarly) {
+    for (bool cutShort : {false, true}) {
+        auto* unit = engine::SkeletonAnimation::create(
+            engine::SkeletonData::createFromJson(APPEARING_JSON, nullptr, 1, "appearing"));
+        unit->setPosition({700, yOnLine(1)});
+        unit->addComponent(NodeLinkComponent::create());
+        unit->addComponent(AnimationComponent::create());
+        unit->addComponent(HealthComponent::create(100));
+        unit->addComponent(TeamComponent::create(TeamComponent::ENEMIES_TEAM, true));
+        unit->addComponent(MovementComponent::create(100));
+        unit->addComponent(PhysicsComponent::create("Zombie", b2_dynamicBody, true));
+        unit->addComponent(WeaponComponent::create());
+        unit->addComponent(EnemyUnit::create());
+        objects->addChild(unit);
+        EXPECT_FALSE(movementOf(unit)->isMoving()) << cutShort;
+        if (cutShort)
+            findComponent<AnimationComponent>(unit)->stopAnimations(AnimationComponent::APPEAR_TRACK);
+        else
+            seconds(1.1f);
+        EXPECT_TRUE(movementOf(unit)->isMoving()) << cutShort;
+        EXPECT_EQ(findComponent<AnimationComponent>(unit)->getAnimationListener("Appear"), nullptr)
+            << cutShort;
+        unit->removeFromParent();
+    }
 }
 
 }  // namespace
