@@ -27,6 +27,7 @@
 #define WW_HAS_LAYOUT_READER 1
 #endif
 #include "combat/EffectsComponent.h"
+#include "progression/EquipmentComponent.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -107,7 +108,7 @@ void ComponentsLoader::registerAllComponents() {
         // "LifeDrainProjectile"      LifeDrainProjectile
         // "Casting"                  CastingComponent
         {"Blood", factoryOf<BloodComponent>()},
-        // "Equipment"                EquipmentComponent
+        {"Equipment", factoryOf<EquipmentComponent>()},
         {"Tag", factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
         {"Info", factoryOf<InfoComponent>()},

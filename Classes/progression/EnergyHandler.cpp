@@ -1,9 +1,7 @@
 #include "progression/EnergyHandler.h"
-#include "base/Log.h"
 
 #include <algorithm>
 #include <cmath>
-#include "base/Log.h"
 
 #include "app/Collections.h"
 #include "app/EventDispatcherHelper.h"
@@ -20,10 +18,6 @@ namespace {
 constexpr const char* RESTORE_KEY = "EnergyRestore";
 constexpr float RESTORE_INTERVAL = 1.0f;
 
-long long nowInSeconds() {
-    return static_cast<long long>(engine::Clock::get().now());
-}
-
 }  // namespace
 
 int getOneEnergyRestoreDuration() {
@@ -37,16 +31,24 @@ bool EnergyHandler::init(float maximum) {
 }
 
 bool EnergyHandler::init(const engine::VariantMap& saved) {
-    maximum_ = static_cast<float>(dictionaryGetValue(saved, "MaxEnergy").asInt());
+    const int maximum = dictionaryGetValue(saved, "MaxEnergy").asInt();
+    // Without a maximum every hero would stay at 0 for ever.
+    maximum_ = static_cast<float>(maximum);
+    if (!WW_CHECK(maximum > 0, "energy state without a positive \"MaxEnergy\"; using %d", DEFAULT_MAXIMUM))
+        maximum_ = static_cast<float>(DEFAULT_MAXIMUM);
+    startUp();  // reads the clocks
+
     const double duration = getOneEnergyRestoreDuration();
     for (const engine::Variant& element : dictionaryGetVector(saved, "Heroes")) {
+        if (!WW_CHECK(element.isMap(), "energy state: a hero is not a dictionary")) continue;
         const engine::VariantMap& hero = element.asValueMap();
-        const long long time = static_cast<long long>(stringToNumber(dictionaryGetString(hero, "Time", "0")));
-        const double elapsed = std::max(0LL, nowInSeconds() - time);
-        trackHero(dictionaryGetString(hero, "Name"),
-                  static_cast<float>(dictionaryGetFloat(hero, "Energy", 0.0f) + elapsed / duration));
+        const float energy = std::clamp(dictionaryGetFloat(hero, "Energy", 0.0f), 0.0f, maximum_);
+        const double time = stringToNumber(dictionaryGetString(hero, "Time", "0"));
+        const double toFull = (maximum_ - energy) * duration;
+        // A date moved back gives nothing; a date moved far forward gives no more than full.
+        const double elapsed = std::clamp(startWallTime_ - time, 0.0, toFull);
+        trackHero(dictionaryGetString(hero, "Name"), static_cast<float>(energy + elapsed / duration));
     }
-    startUp();
     return true;
 }
 
@@ -56,6 +58,10 @@ EnergyHandler::~EnergyHandler() {
 }
 
 void EnergyHandler::startUp() {
+    const engine::Clock& clock = engine::Clock::get();
+    startWallTime_ = clock.now();
+    startMonotonic_ = clock.monotonic();
+    lastCreditMonotonic_ = startMonotonic_;
     startRestoring();
     auto& events = EventDispatcherHelper::getInstance();
     events.addEventListener(
@@ -96,9 +102,11 @@ void EnergyHandler::setMaxEnergyAmount(float maximum) {
 
 void EnergyHandler::refillEnergyForAll() {
     for (auto& [hero, energy] : energy_) energy = maximum_;
+    postChanged();
 }
 
 void EnergyHandler::restoreEnergy(float seconds) {
+    if (!(seconds > 0)) return;  // also NaN
     const float points = seconds / static_cast<float>(getOneEnergyRestoreDuration());
     for (auto& [hero, energy] : energy_) energy = std::min(energy + points, maximum_);
 }
@@ -123,9 +131,10 @@ float EnergyHandler::getFullRestoreRemainingTime() const {
 }
 
 void EnergyHandler::startRestoring() {
-    engine::Director::getInstance().getScheduler().schedule([this](float elapsed) { restoreEnergy(elapsed); },
-                                                            this, RESTORE_INTERVAL, engine::kRepeatForever,
-                                                            0.0f, false, RESTORE_KEY);
+    // The scheduler's interval is scaled time; only the moment of the credit comes from it.
+    engine::Director::getInstance().getScheduler().schedule([this](float) { creditElapsedTime(); }, this,
+                                                            RESTORE_INTERVAL, engine::kRepeatForever, 0.0f,
+                                                            false, RESTORE_KEY);
 }
 
 void EnergyHandler::stopRestoring() {
@@ -133,18 +142,32 @@ void EnergyHandler::stopRestoring() {
 }
 
 void EnergyHandler::onEnterBackground() {
+    creditElapsedTime();
     stopRestoring();
-    backgroundTime_ = nowInSeconds();
 }
 
 void EnergyHandler::onEnterForeground() {
-    restoreEnergy(static_cast<float>(nowInSeconds() - backgroundTime_));
+    // The monotonic clock ran on through the background (and through device sleep).
+    creditElapsedTime();
     startRestoring();
+}
+
+void EnergyHandler::creditElapsedTime() {
+    const double now = engine::Clock::get().monotonic();
+    const double elapsed = now - lastCreditMonotonic_;
+    if (elapsed <= 0) return;
+    lastCreditMonotonic_ = now;
+    restoreEnergy(static_cast<float>(elapsed));
+}
+
+long long EnergyHandler::getTrustedNow() const {
+    const double sinceStart = std::max(0.0, engine::Clock::get().monotonic() - startMonotonic_);
+    return static_cast<long long>(std::floor(startWallTime_ + sinceStart));
 }
 
 void EnergyHandler::toValueMap(engine::VariantMap& dictionary) const {
     engine::VariantList heroes;
-    const std::string time = std::to_string(nowInSeconds());
+    const std::string time = std::to_string(getTrustedNow());
     for (const auto& [hero, energy] : energy_)
         heroes.emplace_back(engine::VariantMap{{"Name", hero}, {"Energy", energy}, {"Time", time}});
     dictionary["MaxEnergy"] = maximum_;
