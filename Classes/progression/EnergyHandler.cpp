@@ -71,30 +71,35 @@ void EnergyHandler::startUp() {
 }
 
 void EnergyHandler::trackHero(const std::string& hero, float energy) {
+    creditElapsedTime();
     energy_[hero] = std::min(energy, maximum_);
 }
 
 float EnergyHandler::getEnergy(const std::string& hero) const {
+    creditElapsedTime();
     auto found = energy_.find(hero);
     if (!WW_CHECK(found != energy_.end(), "hero %s has no energy", hero.c_str())) return 0.0f;
     return found->second;
 }
 
 void EnergyHandler::increaseEnergy(const std::string& hero, float amount) {
+    creditElapsedTime();
     WW_CHECK(amount >= 0, "negative energy increase %f", amount);
     float& energy = energy_[hero];
-    energy = std::min(energy + amount, maximum_);
+    energy = std::clamp(energy + amount, 0.0f, maximum_);  // a negative amount stays in range too
     postChanged();
 }
 
 void EnergyHandler::decreaseEnergy(const std::string& hero, float amount) {
+    creditElapsedTime();
     WW_CHECK(amount >= 0, "negative energy decrease %f", amount);
     float& energy = energy_[hero];
-    energy = std::max(energy - amount, 0.0f);
+    energy = std::clamp(energy - amount, 0.0f, maximum_);
     postChanged();
 }
 
 void EnergyHandler::setMaxEnergyAmount(float maximum) {
+    creditElapsedTime();
     maximum_ = maximum;
     for (auto& [hero, energy] : energy_) energy = std::min(energy, maximum_);
     postChanged();
@@ -106,6 +111,11 @@ void EnergyHandler::refillEnergyForAll() {
 }
 
 void EnergyHandler::restoreEnergy(float seconds) {
+    creditElapsedTime();
+    restoreEnergyQuietly(seconds);
+}
+
+void EnergyHandler::restoreEnergyQuietly(float seconds) const {
     if (!(seconds > 0)) return;  // also NaN
     const float points = seconds / static_cast<float>(getOneEnergyRestoreDuration());
     for (auto& [hero, energy] : energy_) energy = std::min(energy + points, maximum_);
@@ -125,6 +135,7 @@ float EnergyHandler::getFullRestoreRemainingTime(const std::string& hero) const 
 }
 
 float EnergyHandler::getFullRestoreRemainingTime() const {
+    creditElapsedTime();
     float longest = 0.0f;
     for (const auto& [hero, energy] : energy_) longest = std::max(longest, getFullRestoreRemainingTime(hero));
     return longest;
@@ -152,12 +163,12 @@ void EnergyHandler::onEnterForeground() {
     startRestoring();
 }
 
-void EnergyHandler::creditElapsedTime() {
+void EnergyHandler::creditElapsedTime() const {
     const double now = engine::Clock::get().monotonic();
     const double elapsed = now - lastCreditMonotonic_;
     if (elapsed <= 0) return;
     lastCreditMonotonic_ = now;
-    restoreEnergy(static_cast<float>(elapsed));
+    restoreEnergyQuietly(static_cast<float>(elapsed));
 }
 
 long long EnergyHandler::getTrustedNow() const {
@@ -166,6 +177,7 @@ long long EnergyHandler::getTrustedNow() const {
 }
 
 void EnergyHandler::toValueMap(engine::VariantMap& dictionary) const {
+    creditElapsedTime();
     engine::VariantList heroes;
     const std::string time = std::to_string(getTrustedNow());
     for (const auto& [hero, energy] : energy_)

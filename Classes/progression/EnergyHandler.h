@@ -58,8 +58,9 @@ public:
     void stopRestoring();
     void onEnterBackground();
     void onEnterForeground();
-    // Credits the monotonic time since the last credit (never negative).
-    void creditElapsedTime();
+    // Credits the monotonic time since the last credit (never negative). Every read does it
+    // first, so an answer never lags behind the repeating call.
+    void creditElapsedTime() const;
 
     // Wall-clock seconds as this handler trusts them: the wall time read at creation plus the
     // monotonic time since.
@@ -71,12 +72,14 @@ public:
 private:
     void startUp();
     void postChanged();
+    void restoreEnergyQuietly(float seconds) const;
 
-    std::map<std::string, float> energy_;
+    // Regeneration is credited lazily, also from const reads.
+    mutable std::map<std::string, float> energy_;
     float maximum_ = 0.0f;
     double startWallTime_ = 0;
     double startMonotonic_ = 0;
-    double lastCreditMonotonic_ = 0;
+    mutable double lastCreditMonotonic_ = 0;
 };
 
 // Seconds for one point of energy to come back.
