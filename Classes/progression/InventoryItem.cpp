@@ -11,6 +11,16 @@
 
 namespace ww {
 
+namespace {
+
+// An absent list is an empty one (these keys are optional).
+const engine::VariantList& optionalList(const engine::VariantMap& dictionary, const char* key) {
+    auto found = dictionary.find(key);
+    return found != dictionary.end() ? found->second.asValueList() : engine::Variant::EmptyList;
+}
+
+}  // namespace
+
 bool splitKeyPath(const std::string& path, std::string& word, std::string& name, std::string& key) {
     const std::size_t first = path.find('/');
     if (first == std::string::npos) return false;
@@ -27,11 +37,10 @@ InventoryItem::~InventoryItem() = default;
 
 bool InventoryItem::init(const engine::VariantMap& dictionary) {
     dictionary_ = dictionary;
-    for (const engine::Variant& resource : dictionaryGetVector(dictionary, RESOURCES_KEY))
+    for (const engine::Variant& resource : optionalList(dictionary, RESOURCES_KEY))
         if (WW_CHECK(resource.isString(), "item resource is not a name"))
             resources_.push_back(resource.asString());
-    effects_ =
-        EffectsLoader::getInstance().createArrayOfEffects(dictionaryGetVector(dictionary, EFFECTS_KEY));
+    effects_ = EffectsLoader::getInstance().createArrayOfEffects(optionalList(dictionary, EFFECTS_KEY));
     name_ = dictionaryGetString(dictionary, NAME_KEY, NO_NAME);
     icon_ = dictionaryGetString(dictionary, ICON_KEY, NO_NAME);
     if (auto cost = dictionary.find(COST_KEY); cost != dictionary.end()) {

@@ -16,6 +16,12 @@ namespace ww {
 
 namespace {
 
+// An absent list is an empty one (these keys are optional).
+const engine::VariantList& optionalList(const engine::VariantMap& dictionary, const char* key) {
+    auto found = dictionary.find(key);
+    return found != dictionary.end() ? found->second.asValueList() : engine::Variant::EmptyList;
+}
+
 Prefab* instantProjectile() {
     Prefab* prefab = Prefab::create();
     prefab->addComponent(Prefab::RENDERER_KEY, {{"Type", "Node"}});
@@ -52,8 +58,7 @@ bool WeaponItem::init(const engine::VariantMap& dictionary) {
         projectile_ = Prefab::create(projectile->second);
     if (!projectile_) projectile_ = instantProjectile();
 
-    impacts_ =
-        EffectsLoader::getInstance().createArrayOfEffects(dictionaryGetVector(dictionary, "WeaponImpacts"));
+    impacts_ = EffectsLoader::getInstance().createArrayOfEffects(optionalList(dictionary, "WeaponImpacts"));
     const float damage = dictionaryGetFloat(dictionary, "Damage", -1);
     if (damage > 0) {
         const auto type = static_cast<DamageType>(dictionaryGetInt(dictionary, "DamageType", 0));
