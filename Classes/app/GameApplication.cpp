@@ -16,10 +16,10 @@
 #include "app/TweenDisplayNode.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "battle/SpawnItemInfo.h"
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
-#include "core/GameEntry.h"
 #include "entity/ComponentsLoader.h"
 #include "layout/NodeClassLibrary.h"
 #include "media/TextureCache.h"
@@ -29,8 +29,10 @@
 #include "platform/UserDefault.h"
 #include "progression/HeroMerge.h"
 #include "progression/Profile.h"
+#include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "units/DeathComponent.h"
 
 namespace ww {
 
@@ -80,6 +82,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     logStep(9, "component types");
     ComponentsLoader::getInstance().registerAllComponents();
+    installDeathRewards();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -179,8 +182,23 @@ void GameApplication::registerLayoutLoaders() {
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
 }
 
+void GameApplication::installDeathRewards() {
+    DeathComponent::setRewardHandler([](engine::Node*, const engine::VariantMap& dictionary) {
+        if (Reward* reward = Reward::create(dictionary)) reward->makeRewardWithChance();
+    });
+    DeathComponent::setPotionHandler([](engine::Node* unit, const DeathComponent::PotionDrop& drop) {
+        if (drop.itemPath.empty()) return;
+        SpawnItemInfo* info = SpawnItemInfo::create();
+        info->setItemPath(drop.itemPath);
+        if (unit) info->setLocation(unit->getPosition());
+        Reward* reward = Reward::create(info);
+        reward->setChance(drop.chance);
+        reward->makeRewardWithChance();
+    });
+}
+
 void GameApplication::registerGrayscaleShader() {
-    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::kGrayscale,
+    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::GRAYSCALE,
                                                           engine::ShaderRegistry::grayscaleSource());
 }
 
@@ -251,8 +269,3 @@ void GameApplication::setupAnalytics() {
 }
 
 }  // namespace ww
-
-// The shell's way in: it builds whatever this returns and drives it.
-std::unique_ptr<engine::ApplicationDelegate> shell::createGameApplication(const shell::Options&) {
-    return std::make_unique<ww::GameApplication>();
-}

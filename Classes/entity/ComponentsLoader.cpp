@@ -34,6 +34,8 @@
 #include "units/HealthComponent.h"
 #include "units/ResurrectionComponent.h"
 #include "units/TeamComponent.h"
+#include "units/TroopComponent.h"
+#include "units/UnitSpawnerComponent.h"
 #if __has_include("physics/PhysicsComponent.h")
 #include "physics/PhysicsComponent.h"
 #define WW_HAS_PHYSICS_COMPONENT 1
@@ -116,11 +118,11 @@ void ComponentsLoader::registerAllComponents() {
         // "PerspectiveHandler_NU"    PerspectiveHandlerComponent (flag false)
         // "EnemyUnit"                EnemyUnit
         {"Resurrection", factoryOf<ResurrectionComponent>()},
-        // "Troop"                    TroopComponent
+        {"Troop", factoryOf<TroopComponent>()},
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
         // "Teleport"                 TeleportComponent
-        // "UnitSpawner"              UnitSpawnerComponent
+        {"UnitSpawner", factoryOf<UnitSpawnerComponent>()},
     };
     for (const auto& [name, factory] : table) registerComponentLoader(name, factory);
 }

@@ -144,7 +144,7 @@ float EnergyHandler::getFullRestoreRemainingTime() const {
 void EnergyHandler::startRestoring() {
     // The scheduler's interval is scaled time; only the moment of the credit comes from it.
     engine::Director::getInstance().getScheduler().schedule([this](float) { creditElapsedTime(); }, this,
-                                                            RESTORE_INTERVAL, engine::kRepeatForever, 0.0f,
+                                                            RESTORE_INTERVAL, engine::REPEAT_FOREVER, 0.0f,
                                                             false, RESTORE_KEY);
 }
 

@@ -101,7 +101,7 @@ void TeamComponent::startRecheckOnce() {
     if (recheckStarted && scheduler.isScheduled(RECHECK_KEY, &recheckTarget)) return;
     recheckStarted = true;
     scheduler.schedule([](float) { recheckTeamMembers(); }, &recheckTarget, RECHECK_INTERVAL,
-                       engine::kRepeatForever, 0, false, RECHECK_KEY);
+                       engine::REPEAT_FOREVER, 0, false, RECHECK_KEY);
 }
 
 void TeamComponent::addTeamComponent(TeamComponent* component) {

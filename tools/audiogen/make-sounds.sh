@@ -15,6 +15,14 @@ sox -n -r 22050 -c 1 -C 48 "$root/Music/menu.mp3" \
 sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/button.mp3" \
     synth 0.06 square 1800-900 gain -6 lowpass 4000 fade t 0 0.06 0.05 gain -n -3
 
+# Monster death: a low groan, a falling brown-noise growl through a lowpass, 0.7 s.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_death.mp3" \
+    synth 0.7 brownnoise synth 0.7 sine amod 140-60 lowpass 900 fade q 0.02 0.7 0.3 gain -n -4
+
+# A body hitting the ground: a short thud (pinknoise burst, heavily lowpassed), 0.35 s.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_fall.mp3" \
+    synth 0.35 pinknoise lowpass 300 fade q 0.005 0.35 0.25 gain -n -3
+
 # Battle music: four default tunes (minor chords with a low drone and a steady pulse, 8 s loops)
 # and the cave's own darker tune. Each is a chord, a tremolo for the pulse and some reverb.
 battle() {  # file, tremolo speed (Hz), then the chord frequencies

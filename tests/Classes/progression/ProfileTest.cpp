@@ -210,7 +210,11 @@ TEST_F(ProfileOwnedObjectsTest, InventoryIsSavedAsItemPathsOnEveryChange) {
     writeData("Items/Sword.plist", {{"Class", "Equip"}, {"Name", "Sword"}});
     writeData("Items/Potion.plist", {{"Class", "Consumable"}, {"Name", "Potion"}});
     Inventory& inventory = *profile().getInventory();
-    inventory.addItems(VariantList{"Items/Sword", "Items/Potion.plist", "Items/Missing", 7});
+    {
+        engine::ScopedLogCapture log;
+        inventory.addItems(VariantList{"Items/Sword", "Items/Potion.plist", "Items/Missing", 7});
+        EXPECT_TRUE(log.contains("missing key Class"));  // the file that is not there
+    }
     EXPECT_EQ(readSaved("Inventory.plist"),
               (VariantMap{{"Items", VariantList{"Items/Sword.plist", "Items/Potion.plist"}}}));
 

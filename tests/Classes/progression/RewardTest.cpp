@@ -110,6 +110,10 @@ TEST_F(RewardTest, PayloadsAreReadFromTheSameDictionary) {
     EXPECT_EQ(money->getMoney()->getCurrencyName(), "Keys");
     EXPECT_FLOAT_EQ(money->getMoney()->getAmount(), 7.5f);
 
+    RefPtr<Money> coins = Money::create(VariantMap{{"Amount", 3}});
+    EXPECT_EQ(coins->getCurrencyName(), "Coins");  // the default currency
+    EXPECT_FLOAT_EQ(coins->getAmount(), 3);
+
     RefPtr<Reward> item = Reward::create(VariantMap{{"Item", "Potions/Health/large"}});
     EXPECT_EQ(item->getItem()->getFilePath(), "Potions/Health/large.plist");
     EXPECT_EQ(item->getItem()->getName(), "HealthLarge");

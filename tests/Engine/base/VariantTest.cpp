@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/Log.h"
 #include "base/Variant.h"
 
 using engine::Variant;
@@ -38,8 +39,11 @@ TEST(Variant, CopiesShareUntilWritten) {
 
 TEST(Variant, WrongKindGivesEmptyContainer) {
     Variant s("text");
+    engine::ScopedLogCapture capture;
     EXPECT_TRUE(s.asValueMap().empty());
     EXPECT_TRUE(s.asValueList().empty());
+    EXPECT_EQ(capture.assertionCount(), 2u);
+    EXPECT_TRUE(capture.contains("string used as a dictionary"));
     EXPECT_EQ(Variant(VariantList{1, 2}), Variant(VariantList{1, 2}));
     EXPECT_NE(Variant(1), Variant(1.0f));
 }
