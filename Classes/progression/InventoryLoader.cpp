@@ -20,6 +20,7 @@ std::string InventoryLoader::completePath(const std::string& path) {
 }
 
 InventoryItem* InventoryLoader::createInventoryItem(const engine::VariantMap& dictionary) const {
+    if (!WW_CHECK(dictionary.count(InventoryItem::CLASS_KEY), "item: missing key Class")) return nullptr;
     const std::string className = dictionaryGetString(dictionary, InventoryItem::CLASS_KEY, "");
     if (className == WeaponItem::CLASS_NAME) return engine::makeAutoreleased<WeaponItem>(dictionary);
     if (className == ConsumableItem::CLASS_NAME) return engine::makeAutoreleased<ConsumableItem>(dictionary);
@@ -31,10 +32,14 @@ InventoryItem* InventoryLoader::createInventoryItem(const engine::VariantMap& di
 
 InventoryItem* InventoryLoader::createInventoryItem(const std::string& path) const {
     const std::string fullPath = completePath(path);
-    InventoryItem* item =
-        createInventoryItem(FileUtilsExtension::getInstance().getCachedValueMapFromFile(fullPath));
-    if (!WW_CHECK(item, "item file %s makes no item", fullPath.c_str())) return nullptr;
-    item->setFilePath(fullPath);
+    const engine::VariantMap dictionary =
+        FileUtilsExtension::getInstance().getCachedValueMapFromFile(fullPath);
+    // A missing file reads as empty.
+    if (!WW_CHECK(dictionary.count(InventoryItem::CLASS_KEY), "item file %s: missing key Class",
+                  fullPath.c_str()))
+        return nullptr;
+    InventoryItem* item = createInventoryItem(dictionary);
+    if (item) item->setFilePath(fullPath);
     return item;
 }
 

@@ -106,7 +106,7 @@ protected:
         struct Crash {
             std::string name;
             std::function<void()> arm;
-            bool completes;
+            bool completes;  // false: the crash hits the pending-saves file
         };
         std::vector<Crash> crashes{
             {"no crash", [] {}, true},
@@ -127,8 +127,13 @@ protected:
             startOver();
             ASSERT_EQ(holdingsAfterRelaunch(), before);
             heroNode();
-            crash.arm();
-            move();
+            {
+                // A crash inside the safe write looks like a failed write to the code that goes on.
+                engine::ScopedLogCapture log;
+                crash.arm();
+                move();
+                EXPECT_EQ(log.contains("could not write the pending saves"), !crash.completes);
+            }
             engine::setSafeWriteCrashPointForTests(engine::SafeWriteCrashPoint::None);
             ProfileStorage::setCrashAfterGroupWritesForTests(-1);
             EXPECT_EQ(holdingsAfterRelaunch(), crash.completes ? after : before);

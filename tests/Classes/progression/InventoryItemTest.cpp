@@ -72,7 +72,8 @@ TEST_F(InventoryItemTest, ClassPicksTheItemClassAndThePathIsCompleted) {
                                          : loader().createInventoryItem(c.source.asValueMap());
         if (!c.className) {
             EXPECT_FALSE(item);
-            EXPECT_TRUE(log.contains("unknown item class"));
+            EXPECT_EQ(log.assertionCount(), 1u);
+            EXPECT_TRUE(log.contains(c.source.isString() ? "missing key Class" : "unknown item class"));
             continue;
         }
         ASSERT_TRUE(item);
