@@ -27,6 +27,7 @@
 #include "platform/Configuration.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "progression/EnergyBar.h"
 #include "progression/HeroMerge.h"
 #include "progression/Profile.h"
 #include "progression/Reward.h"
@@ -180,6 +181,7 @@ void GameApplication::registerLayoutLoaders() {
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+    library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
 }
 
 void GameApplication::installDeathRewards() {
