@@ -6,9 +6,9 @@
 
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "app/GameListenersHolder.h"
+#include "app/GameRegistry.h"
 #include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
@@ -20,14 +20,11 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
-#include "entity/ComponentsLoader.h"
-#include "layout/NodeClassLibrary.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
-#include "progression/EnergyBar.h"
 #include "progression/HeroMerge.h"
 #include "progression/Profile.h"
 #include "progression/Reward.h"
@@ -73,7 +70,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setupResources();
 
     logStep(6, "layout classes");
-    registerLayoutLoaders();
+    GameRegistry::registerLayoutClasses();
 
     logStep(7, "textures with special pixel formats");
     preloadSpecialFormatTextures();
@@ -82,7 +79,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
-    ComponentsLoader::getInstance().registerAllComponents();
+    GameRegistry::registerComponents();
     installDeathRewards();
 
     logStep(10, "launch loading screen");
@@ -118,10 +115,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::COME_TO_BACKGROUND);
+    postEvent(GameEvents::COME_TO_BACKGROUND);
     engine::Director::getInstance().stopAnimation();
-    events.dispatchEvent(GameEvents::DID_ENTER_BACKGROUND);
+    postEvent(GameEvents::DID_ENTER_BACKGROUND);
     stopSession();
     Profile::getInstance()->saveAchievements();
     AudioHandler::getInstance()->pauseBackgroundMusic();
@@ -129,10 +125,9 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::COME_TO_FOREGROUND);
+    postEvent(GameEvents::COME_TO_FOREGROUND);
     engine::Director::getInstance().startAnimation();
-    events.dispatchEvent(GameEvents::WILL_ENTER_FOREGROUND);
+    postEvent(GameEvents::WILL_ENTER_FOREGROUND);
     startSession();
     AudioHandler::getInstance()->resumeBackgroundMusic();
     AudioHandler::getInstance()->resumeAllEffects();
@@ -170,18 +165,6 @@ void GameApplication::setupResources() {
     engine::Director::getInstance().setContentScaleFactor(set.getContentScaleFactor());
     ENGINE_LOG("Screen size \"%s\": %s, content scale %.2f", word.c_str(), set.folder.c_str(),
                set.getContentScaleFactor());
-}
-
-void GameApplication::registerLayoutLoaders() {
-    // The launch table, in order; each class joins as it lands:
-    //   "ClippingNode" ClippingMaskNode, "MoneyNode" MoneyNode, "ProfileMoneyNode" ProfileMoneyNode,
-    //   "MenuButton" MenuButton, "DescriptionPad" DescriptionPad, "AnimatedObject" AnimatedObject,
-    //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
-    //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
-    //   "BMLabel" BMLabel, "SkillButton" SkillButton.
-    engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
-    library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
-    library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
 }
 
 void GameApplication::installDeathRewards() {

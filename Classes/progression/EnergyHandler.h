@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "app/EventSubscription.h"
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "progression/Serializable.h"
@@ -11,7 +13,7 @@ namespace ww {
 
 // Energy per hero, between 0 and a common maximum, regenerating one point per
 // getOneEnergyRestoreDuration() seconds, also while the game is closed or in the background.
-// Changes made by callers post "EnergyChangedEvent" (no payload), on which the profile saves.
+// Changes made by callers post ENERGY_CHANGED_EVENT (no payload), on which the profile saves.
 //
 // Time. While the process lives, regeneration counts the engine's monotonic clock (it never goes
 // back, counts device sleep and ignores the scheduler's time scale); the repeating call and the
@@ -21,7 +23,7 @@ namespace ww {
 // full]: a clock moved back never takes energy, one moved forward never gives more than full.
 class EnergyHandler : public engine::Ref, public Serializable {
 public:
-    static constexpr const char* ENERGY_CHANGED_EVENT = "EnergyChangedEvent";
+    static constexpr const auto& ENERGY_CHANGED_EVENT = GameEvents::ENERGY_CHANGED;
     static constexpr int DEFAULT_MAXIMUM = 3;
 
     static EnergyHandler* create(float maximum) { return engine::makeAutoreleased<EnergyHandler>(maximum); }
@@ -80,6 +82,8 @@ private:
     double startWallTime_ = 0;
     double startMonotonic_ = 0;
     mutable double lastCreditMonotonic_ = 0;
+    EventSubscription backgroundSubscription_;
+    EventSubscription foregroundSubscription_;
 };
 
 // Seconds for one point of energy to come back.

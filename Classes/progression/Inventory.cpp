@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/EventDispatcherHelper.h"
 #include "progression/InventoryLoader.h"
 #include "progression/MoneyPackItem.h"
 #include "progression/Profile.h"
@@ -35,7 +34,7 @@ void Inventory::addItem(InventoryItem* item) {
     if (!item) return;
     engine::RefPtr<InventoryItem> keep(item);
     addItems(std::vector<InventoryItem*>{item});
-    EventDispatcherHelper::getInstance().dispatchEvent(GOT_ITEM_EVENT, item);
+    postEvent(GOT_ITEM_EVENT, item);
 }
 
 bool Inventory::removeItem(InventoryItem* item) {
@@ -79,7 +78,7 @@ engine::VariantMap Inventory::toSavedDictionary() const {
 
 void Inventory::postChanged() {
     engine::RefPtr<Inventory> keep(this);  // a listener may drop the last other reference
-    EventDispatcherHelper::getInstance().dispatchEvent(INVENTORY_CHANGED_EVENT, this);
+    postEvent(INVENTORY_CHANGED_EVENT, this);
 }
 
 }  // namespace ww

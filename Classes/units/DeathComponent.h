@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameEvents.h"
 #include "entity/BaseComponent.h"
 
 namespace ww {
@@ -22,7 +23,7 @@ namespace ww {
 class DeathComponent : public BaseComponent {
 public:
     static constexpr const char* COMPONENT_NAME = "Death";
-    static constexpr const char* UNIT_DEATH_EVENT = "UnitDeath";
+    static constexpr const auto& UNIT_DEATH_EVENT = GameEvents::UNIT_DEATH;
     static constexpr float DEFAULT_DROP_POTION_CHANCE = 14.0f;
     static constexpr float BODY_FADE_SECONDS = 60;
 

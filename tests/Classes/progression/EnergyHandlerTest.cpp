@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ProfileTestFixture.h"
-#include "app/EventDispatcherHelper.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
 #include "progression/EnergyHandler.h"
@@ -51,7 +51,7 @@ protected:
         }
     }
 
-    static void post(const char* event) { EventDispatcherHelper::getInstance().dispatchEvent(event); }
+    static void post(const GameEvent<void>& event) { postEvent(event); }
 };
 
 TEST_F(EnergyTest, QueriesAndChangesKeepEnergyBetweenZeroAndTheMaximum) {

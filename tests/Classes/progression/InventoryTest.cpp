@@ -3,7 +3,8 @@
 #include <string>
 
 #include "ProfileTestFixture.h"
-#include "app/EventDispatcherHelper.h"
+#include "app/EventSubscription.h"
+#include "app/GameEvent.h"
 #include "progression/Inventory.h"
 #include "progression/InventoryLoader.h"
 
@@ -21,16 +22,16 @@ protected:
         ProfileTest::SetUp();
         writeData("Equip/Ring.plist", {{"Class", "Equip"}, {"Name", "Ring"}, {"Slot", "Ring"}});
         writeData("Packs/Gems.plist", {{"Class", "MoneyPack"}, {"Currency", "Gems"}, {"Amount", 50}});
-        EventDispatcherHelper::getInstance().addEventListener(
-            Inventory::INVENTORY_CHANGED_EVENT, [this](engine::EventCustom&) { ++changes_; }, this);
+        changed_ = listenEvent(Inventory::INVENTORY_CHANGED_EVENT, [this](Inventory*) { ++changes_; });
     }
     void TearDown() override {
-        EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+        changed_.reset();
         ProfileTest::TearDown();
     }
     Inventory& inventory() { return *profile().getInventory(); }
 
     int changes_ = 0;
+    EventSubscription changed_;
 };
 
 TEST_F(InventoryTest, PathsAreCompletedAndSavedCompleted) {
