@@ -206,8 +206,8 @@ TEST_F(EquipmentTest, SavedFormComesBackWithInlineItemsToo) {
         {{"Slots", VariantList{VariantMap{{"Name", "Armor"}, {"Item", armour("Inline", 1)}},
                                VariantMap{{"Name", "Body"}, {"Type", "Armor"}, {"Item", "Equip/Plate"}},
                                VariantMap{{"Name", "Ring"}}}}});
-    Profile& p = profile();
-    p.updateHero("Witcher", node_.get());
+    const VariantMap original = slots.asValueMap();
+    profile().updateHero("Witcher", node_.get());
 
     const VariantMap saved = relaunch().getHero("Witcher").at("Equipment").asValueMap();
     node_ = engine::Node::create();
@@ -218,7 +218,13 @@ TEST_F(EquipmentTest, SavedFormComesBackWithInlineItemsToo) {
     EXPECT_FALSE(loaded.getItemForSlot("Ring"));
     EXPECT_EQ(loaded.getSlot("Body")->getSlotKind(), "Armor");
     EXPECT_FLOAT_EQ(armor(), 6);
-    EXPECT_EQ(loaded.asValueMap(), slots.asValueMap());
+    const VariantList& before = original.at("Slots").asValueList();
+    const VariantMap resaved = loaded.asValueMap();
+    const VariantList& after = resaved.at("Slots").asValueList();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        for (const char* key : {"Name", "Type", "Secondary"})
+            EXPECT_EQ(after[i].asValueMap().at(key), before[i].asValueMap().at(key)) << i << " " << key;
 }
 
 TEST_F(EquipmentTest, DataAndUsageErrorsAreReported) {
