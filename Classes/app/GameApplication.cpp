@@ -20,6 +20,7 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
+#include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
@@ -30,6 +31,7 @@
 #include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "units/ActionsLoader.h"
 #include "units/DeathComponent.h"
 
 namespace ww {
@@ -79,7 +81,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
-    GameRegistry::registerComponents();
+    registerComponentTypes();
     installDeathRewards();
 
     logStep(10, "launch loading screen");
@@ -180,6 +182,12 @@ void GameApplication::installDeathRewards() {
         reward->setChance(drop.chance);
         reward->makeRewardWithChance();
     });
+}
+
+void GameApplication::registerComponentTypes() {
+    GameRegistry::registerComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
 
 void GameApplication::registerGrayscaleShader() {

@@ -5,6 +5,7 @@
 
 #include "Classes/units/UnitsTestSupport.h"
 #include "app/GameEvents.h"
+#include "app/GameRegistry.h"
 #include "base/Log.h"
 #include "combat/DamageEffect.h"
 #include "app/GameRegistry.h"
@@ -86,6 +87,23 @@ TEST_F(MonsterPrefabsTest, ZombieIsArmouredUndeadWithThreeSkinsAndTwoDeaths) {
     ASSERT_EQ(death->getAnimations().size(), 2u);
     EXPECT_TRUE(death->getAnimations()[1].leaveBody);
     EXPECT_FALSE(death->getRewards().empty());
+}
+
+TEST_F(MonsterPrefabsTest, ZombieWorsensThroughItsTransitionsAsItsSkeletonPlays) {
+    Node* zombie = spawn("Zombie");
+    auto* skeleton = static_cast<engine::SkeletonAnimation*>(zombie);
+    auto* health = findComponent<HealthComponent>(zombie);
+    EXPECT_EQ(skeleton->getSkeleton().getSkin()->getName(), "Whole");
+    const struct {
+        float health;
+        const char* skin;
+    } cases[] = {{35, "Ragged"}, {15, "Torn"}};
+    for (const auto& c : cases) {
+        health->setHealth(c.health);
+        EXPECT_NE(skeleton->getSkeleton().getSkin()->getName(), c.skin) << "waits for the transition";
+        step(0.5f);
+        EXPECT_EQ(skeleton->getSkeleton().getSkin()->getName(), c.skin);
+    }
 }
 
 TEST_F(MonsterPrefabsTest, GhoulRisesAsAZombie) {
