@@ -13,6 +13,7 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
+#include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/SpawnItemInfo.h"
@@ -213,6 +214,10 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
 void GameApplication::showFirstScreen() {
     // TODO(launch): the main menu replaces this placeholder once it lands.
     ENGINE_LOG("Launch loading done: switching to the first screen");
+    if (engine::ShellBridge::getInstance().getMetaDataValue(UnitsShowcaseScene::SHELL_KEY) == "1") {
+        engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
+        return;
+    }
     engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene());
 }
 

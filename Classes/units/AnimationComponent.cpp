@@ -31,7 +31,9 @@ AnimationComponent::~AnimationComponent() {
 
 void AnimationComponent::onAdd() {
     skeleton_ = dynamic_cast<engine::SkeletonAnimation*>(getOwner());
-    WW_CHECK(skeleton_, "the animation component needs a skeleton node");
+    if (!WW_CHECK(skeleton_, "the animation component needs a skeleton node")) return;
+    // The entity builder leaves node updates to components: this one drives the skeleton.
+    skeleton_->scheduleUpdate();
 }
 
 void AnimationComponent::onRemove() {

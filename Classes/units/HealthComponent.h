@@ -77,7 +77,7 @@ public:
                                  const engine::SkeletonEvent* eventData) override;
 
 protected:
-    virtual void didAddListener(HealthListener* listener) override;
+    void didAddListener(HealthListener* listener) override;
 
 private:
     template <class T, class... Args>

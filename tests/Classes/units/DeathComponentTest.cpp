@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Classes/units/UnitsTestSupport.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "entity/Prefab.h"
 #include "units/AnimationComponent.h"
 #include "units/DeathComponent.h"
 #include "units/HealthComponent.h"
@@ -38,11 +38,13 @@ protected:
         TeamComponent::reset();
         field = Node::create();
         scene->addChild(field);
-        EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::UNIT_DEATH.name(), [this](engine::EventCustom&) { ++deathEvents; }, this);
+        deaths = listenEvent(GameEvents::UNIT_DEATH, [this](Node* unit) {
+            ++deathEvents;
+            EXPECT_NE(unit, nullptr);
+        });
     }
     void TearDown() override {
-        EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+        deaths.reset();
         TeamComponent::removeTeamsTracker(&recorder);
         TeamComponent::reset();
         SceneTest::TearDown();
@@ -69,6 +71,7 @@ protected:
 
     Node* field = nullptr;
     int deathEvents = 0;
+    EventSubscription deaths;
     CountRecorder recorder;
 };
 
@@ -204,6 +207,37 @@ TEST_F(DeathTest, AResurrectingUnitIsReplacedOnceWhicheverComesFirst) {
         EXPECT_EQ(findComponent<TeamComponent>(risen)->getTeamNumber(), TeamComponent::ENEMIES_TEAM)
             << c.name;
     }
+}
+
+TEST_F(DeathTest, RewardsAndThePotionGoToTheirHandlers) {
+    std::vector<float> paid;
+    std::vector<DeathComponent::PotionDrop> drops;
+    DeathComponent::setRewardHandler(
+        [&](Node*, const VariantMap& reward) { paid.push_back(reward.at("Amount").asFloat()); });
+    DeathComponent::setPotionHandler(
+        [&](Node*, const DeathComponent::PotionDrop& drop) { drops.push_back(drop); });
+    Node* monster =
+        makeMonster({{"DropModifier", 2},
+                     {"Rewards", VariantList{VariantMap{{"Currency", "Coins"}, {"Amount", 5}},
+                                             VariantMap{{"Currency", "Coins"}, {"Amount", 20}}}}});
+    kill(monster);
+    step(0.05f);
+    DeathComponent::setRewardHandler(nullptr);
+    DeathComponent::setPotionHandler(nullptr);
+    EXPECT_EQ(paid, (std::vector<float>{5, 20}));
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_FLOAT_EQ(drops[0].chance, 28);
+}
+
+TEST_F(DeathTest, AResurrectionPrefabThatBuildsNothingIsReported) {
+    Node* ghoul = makeMonster({}, true);
+    findComponent<ResurrectionComponent>(ghoul)->setPrefab(
+        Prefab::create(VariantMap{{"Renderer", VariantMap{}}}));
+    engine::ScopedLogCapture capture;
+    kill(ghoul);
+    step(1);
+    EXPECT_TRUE(capture.contains("builds no unit"));
+    EXPECT_EQ(field->getChildrenCount(), 0u) << "the dead one still goes";
 }
 
 TEST_F(DeathTest, LeftBodyLiesOnTheGroundAndFades) {

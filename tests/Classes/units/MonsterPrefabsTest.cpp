@@ -88,6 +88,23 @@ TEST_F(MonsterPrefabsTest, ZombieIsArmouredUndeadWithThreeSkinsAndTwoDeaths) {
     EXPECT_FALSE(death->getRewards().empty());
 }
 
+TEST_F(MonsterPrefabsTest, ZombieWorsensThroughItsTransitionsAsItsSkeletonPlays) {
+    Node* zombie = spawn("Zombie");
+    auto* skeleton = static_cast<engine::SkeletonAnimation*>(zombie);
+    auto* health = findComponent<HealthComponent>(zombie);
+    EXPECT_EQ(skeleton->getSkeleton().getSkin()->getName(), "Whole");
+    const struct {
+        float health;
+        const char* skin;
+    } cases[] = {{35, "Ragged"}, {15, "Torn"}};
+    for (const auto& c : cases) {
+        health->setHealth(c.health);
+        EXPECT_NE(skeleton->getSkeleton().getSkin()->getName(), c.skin) << "waits for the transition";
+        step(0.5f);
+        EXPECT_EQ(skeleton->getSkeleton().getSkin()->getName(), c.skin);
+    }
+}
+
 TEST_F(MonsterPrefabsTest, GhoulRisesAsAZombie) {
     Node* ghoul = spawn("Ghoul");
     ASSERT_NE(findComponent<ResurrectionComponent>(ghoul), nullptr);
