@@ -13,13 +13,13 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
-#include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/SpawnItemInfo.h"
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
+#include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
@@ -30,6 +30,7 @@
 #include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "units/ActionsLoader.h"
 #include "units/DeathComponent.h"
 
 namespace ww {
@@ -79,7 +80,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
-    GameRegistry::registerComponents();
+    registerComponentTypes();
     installDeathRewards();
 
     logStep(10, "launch loading screen");
@@ -182,6 +183,12 @@ void GameApplication::installDeathRewards() {
     });
 }
 
+void GameApplication::registerComponentTypes() {
+    GameRegistry::registerComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
+}
+
 void GameApplication::registerGrayscaleShader() {
     engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::GRAYSCALE,
                                                           engine::ShaderRegistry::grayscaleSource());
@@ -214,10 +221,6 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
 void GameApplication::showFirstScreen() {
     // TODO(launch): the main menu replaces this placeholder once it lands.
     ENGINE_LOG("Launch loading done: switching to the first screen");
-    if (engine::ShellBridge::getInstance().getMetaDataValue(UnitsShowcaseScene::SHELL_KEY) == "1") {
-        engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
-        return;
-    }
     engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene());
 }
 

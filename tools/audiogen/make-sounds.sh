@@ -23,6 +23,10 @@ sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_death.mp3" \
 sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_fall.mp3" \
     synth 0.35 pinknoise lowpass 300 fade q 0.005 0.35 0.25 gain -n -3
 
+# Teleport: a 0.35 s shimmer, a rising sine sweep under a tremolo, fading at both ends.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/teleport.mp3" \
+    synth 0.35 sine 500-2400 sine 750-3600 remix - tremolo 28 70 fade q 0.04 0.35 0.15 gain -n -4
+
 # Battle music: four default tunes (minor chords with a low drone and a steady pulse, 8 s loops)
 # and the cave's own darker tune. Each is a chord, a tremolo for the pulse and some reverb.
 battle() {  # file, tremolo speed (Hz), then the chord frequencies
