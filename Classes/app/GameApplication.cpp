@@ -13,7 +13,6 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
-#include "app/TweenDisplayNode.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/SpawnItemInfo.h"
