@@ -172,12 +172,6 @@ void GameApplication::setupResources() {
                set.getContentScaleFactor());
 }
 
-void GameApplication::registerComponentTypes() {
-    GameRegistry::registerComponents();
-    ComponentsLoader::getInstance().setActionBuilder(
-        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
-}
-
 void GameApplication::installDeathRewards() {
     DeathComponent::setRewardHandler([](engine::Node*, const engine::VariantMap& dictionary) {
         if (Reward* reward = Reward::create(dictionary)) reward->makeRewardWithChance();
@@ -191,6 +185,12 @@ void GameApplication::installDeathRewards() {
         reward->setChance(drop.chance);
         reward->makeRewardWithChance();
     });
+}
+
+void GameApplication::registerComponentTypes() {
+    GameRegistry::registerComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
 
 void GameApplication::registerGrayscaleShader() {

@@ -15,6 +15,7 @@
 #include "app/TagManager.h"
 #include "app/TweenDisplayNode.h"
 #include "app/ValueCache.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/BattleEndPanel.h"
 #include "battle/BattleField.h"
@@ -73,6 +74,10 @@ Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 
 // The battle over the shipped content and the fixture monsters, with a fresh profile.
 class GameSceneTest : public battletest::SceneFixture {
 protected:
+    // Energy refills by the wall clock: held still, a slow run cannot refill a fraction.
+    engine::ManualClock clock{engine::Clock::get().now()};
+    engine::ScopedClock installedClock{clock};
+
     void SetUp() override {
         SceneFixture::SetUp();
         engine::FileUtils::getInstance().setSearchPaths(

@@ -15,6 +15,7 @@
 #include "entity/ComponentsLoader.h"
 #include "physics/GB2ShapeCache.h"
 #include "physics/PhysicsSystem.h"
+#include "progression/InventoryLoader.h"
 #include "progression/WeaponItem.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -70,7 +71,7 @@ inline engine::SkeletonAnimation* makeSkeleton(const char* json, const char* nam
 // A weapon item from its keys ("Class" added).
 inline ww::WeaponItem* makeItem(engine::VariantMap keys) {
     keys["Class"] = "Weapon";
-    return ww::WeaponItem::createWithDictionary(keys);
+    return dynamic_cast<ww::WeaponItem*>(ww::InventoryLoader::getInstance().createInventoryItem(keys));
 }
 
 // What a weapon listener heard.
