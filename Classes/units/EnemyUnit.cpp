@@ -99,7 +99,8 @@ int lineOf(const Node* parent, float y) {
 float lineHeight(const Node* parent) {
     BattleField* field = battleField();
     if (!field) return 0;
-    return lineBaseY(parent, 1) - lineBaseY(parent, 0);
+    const float base = field->getLineYPosition(0);
+    return toSpace(field, parent, {0, base + field->getLineHeight()}).y - toSpace(field, parent, {0, base}).y;
 }
 
 float rangeOf(const WeaponComponent* weapon) {

@@ -11,6 +11,8 @@
 #include "combat/WeaponComponent.h"
 #include "entity/InfoComponent.h"
 #include "physics/PhysicsComponent.h"
+#include "progression/EquipmentComponent.h"
+#include "progression/WeaponItem.h"
 #include "units/HealthComponent.h"
 #include "units/LinesGeometry.h"
 #include "units/MovementComponent.h"
@@ -116,6 +118,25 @@ std::vector<engine::RefPtr<Spell>> UnitController::getAllSpells() const {
 bool UnitController::isCasting() const {
     CastingComponent* casting = getCastingComponent();
     return casting && casting->isCasting();
+}
+
+EquipmentComponent* UnitController::getEquipmentComponent() const {
+    return getComponent<EquipmentComponent>();
+}
+
+bool UnitController::equipWeapon(WeaponItem* item) {
+    EquipmentComponent* equipment = getEquipmentComponent();
+    return equipment && item && equipment->equipItem(item, equipment->getSlot(WeaponItem::WEAPON_SLOT));
+}
+
+bool UnitController::hasSecondaryWeapon() const {
+    EquipmentComponent* equipment = getEquipmentComponent();
+    return equipment && equipment->hasSecondaryItem(WeaponItem::WEAPON_SLOT);
+}
+
+void UnitController::switchWeapon() {
+    if (EquipmentComponent* equipment = getEquipmentComponent())
+        equipment->switchToSecondaryItem(WeaponItem::WEAPON_SLOT);
 }
 
 int UnitController::getLinePosition() const {

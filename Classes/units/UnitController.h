@@ -10,6 +10,7 @@ namespace ww {
 
 class CastingComponent;
 class CollisionListener;
+class EquipmentComponent;
 class HealthListener;
 class MovementComponent;
 class MovementListener;
@@ -62,6 +63,12 @@ public:
     void castSpell(Spell* spell, const std::vector<engine::RefPtr<Target>>& targets);
     std::vector<engine::RefPtr<Spell>> getAllSpells() const;
     bool isCasting() const;
+
+    EquipmentComponent* getEquipmentComponent() const;
+    // Into the equipment's "Weapon" slot; false when there is no equipment or the item does not fit.
+    bool equipWeapon(WeaponItem* item);
+    bool hasSecondaryWeapon() const;
+    void switchWeapon();
 
     // The battlefield line the unit stands on (the perspective's, else the line of its height on
     // the node tagged "BattleField"); -1 without a perspective component.

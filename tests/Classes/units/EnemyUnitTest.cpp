@@ -239,6 +239,29 @@ TEST_F(EnemyUnitTest, SmallCreatureNeverStaysOnTheFirstLine) {
     }
 }
 
+// With too few lines to choose from (one line, or two for a small creature that must leave the
+// first) planning ends at once and the unit stays where it is; with two the only other line is
+// the one picked.
+TEST_F(EnemyUnitTest, TooFewLinesEndThePlanningAtOnce) {
+    for (int lines : {1, 2}) {
+        field->setLinesCount(lines);
+        for (bool switchLines : {true, false}) {
+            Node* unit = nullptr;
+            VariantMap brainData{{"SwitchLines", switchLines}, {"LineSwitchChance", 1.0f}};
+            EnemyUnit* brain =
+                addMonster({{900, yOnLine(0)}, brainData, 0, 0, false, lines == 1 ? 40.0f : 120.0f}, &unit);
+            if (lines == 1) {
+                EXPECT_TRUE(brain->getPath().empty());
+                EXPECT_EQ(field->getLineNumber(unit->getPositionY()), 0);
+            } else if (switchLines) {
+                ASSERT_GE(brain->getPath().size(), 2u);  // to the only other line first
+                EXPECT_EQ(field->getLineNumber(brain->getPath()[1].y), 1);
+            }
+            unit->removeFromParent();
+        }
+    }
+}
+
 TEST_F(EnemyUnitTest, UnknownBehaviorIsReportedAndGoesForTheWall) {
     engine::ScopedLogCapture capture;
     EnemyUnit* brain = EnemyUnit::create();
