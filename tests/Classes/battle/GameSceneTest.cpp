@@ -40,9 +40,7 @@
 #include "screens/Dialog.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
-#include "units/MovementComponent.h"
 #include "units/TeamComponent.h"
-#include "units/UnitController.h"
 #include "units/UnitController.h"
 
 using namespace ww;
