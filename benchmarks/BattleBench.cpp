@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameRegistry.h"
 #include "Figures.h"
 #include "app/Random.h"
 #include "app/ValueCache.h"
@@ -38,7 +39,7 @@ public:
         files.setWritablePath(dataDir_);
         engine::UserDefault::getInstance().reload();
         ww::Profile::resetForTests();
-        ww::ComponentsLoader::getInstance().registerAllComponents();
+        ww::GameRegistry::registerComponents();
         ww::GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         for (const char* sheet : ww::GameScene::BATTLE_SHEETS)
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/GameEvents.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
 #include "input/EventDispatcher.h"
@@ -75,7 +76,7 @@ bool BattleEndPanel::init(bool victory, const RewardList& rewards, Callback firs
     addChild(card);
 
     Localization* texts = Localization::getInstance();
-    addLabel(this, TITLE_FONT, texts->getString(victory ? "Victory" : "Defeat"), {centre.x, high.y - 44},
+    addLabel(this, TITLE_FONT, texts->getString(victory ? GameEvents::VICTORY.name() : "Defeat"), {centre.x, high.y - 44},
              1.0f, victory ? engine::Color3B(255, 214, 90) : engine::Color3B(255, 120, 100));
     addLabel(this, TEXT_FONT, texts->getString("Rewards"), {centre.x, high.y - 110}, 0.9f, {220, 200, 150});
     float y = high.y - 150;

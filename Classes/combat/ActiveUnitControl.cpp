@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/EventDispatcherHelper.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/TagManager.h"
 #include "battle/BattleField.h"
@@ -311,7 +311,7 @@ void ActiveUnitControl::aimingEnded(const engine::Vec2& point) {
     if (aimSprite_) aimSprite_->removeFromParent();
     if (!target) return;  // aiming stays on for another try
     engine::RefPtr<Spell> spell = aimedSpell_;
-    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::CAST_SPELL, spell.get());
+    postEvent(GameEvents::CAST_SPELL, spell.get());
     beginCast(spell.get(), target.get());
     AnalyticsService::getInstance().sendEvent(ANALYTICS_CATEGORY, ANALYTICS_USE_SPELL, spell->getName(),
                                               spell->getLevel());

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/EventSubscription.h"
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "progression/ProfileStorage.h"
@@ -32,7 +35,7 @@ public:
     static constexpr const char* CURRENCY_COINS = "Coins";
     static constexpr const char* CURRENCY_GEMS = "Gems";
     static constexpr const char* CURRENCY_KEYS = "Keys";
-    static constexpr const char* CURRENCY_COUNT_CHANGED_NOTIFICATION = "CurrencyCountChangedNotification";
+    static constexpr const auto& CURRENCY_COUNT_CHANGED_NOTIFICATION = GameEvents::CURRENCY_COUNT_CHANGED;
     static constexpr const char* DEFAULT_PROFILE_NAME = "Default3";
 
     // Build switches, at their shipped values.
@@ -56,11 +59,12 @@ public:
     EnergyHandler* getEnergyHandler() const { return energy_.get(); }
     AchievementsTracker* getAchievementsTracker() const { return achievements_.get(); }
 
-    // Currencies. No bounds are checked: callers check affordability first.
+    // Currencies, kept in the user-settings store. No bounds are checked: callers check
+    // affordability first (Cost). Inside saveTogether a change is saved with the group.
     float getCurrencyAmount(const std::string& currency) const;
     void increaseCurrencyAmount(const std::string& currency, float amount);
     void reduceCurrencyAmount(const std::string& currency, float amount);
-    // Posts "CurrencyCountChangedNotification" with the profile.
+    // Posts CURRENCY_COUNT_CHANGED_NOTIFICATION with the profile.
     void notifyCurrencyAmountChanged();
 
     // Heroes and walls.
@@ -93,6 +97,11 @@ public:
     void openBattleField(const std::string& name);
     bool wasQuestShown(const std::string& quest, const std::string& moment) const;
     void setQuestWasShown(const std::string& quest, const std::string& moment);
+
+    // Values of the user-settings store beside the currencies ("countFreeRefill"); inside
+    // saveTogether a change is saved with the group.
+    engine::Variant getUserSetting(const std::string& key, const engine::Variant& defaultValue) const;
+    void setUserSetting(const std::string& key, const engine::Variant& value);
 
     // Settings: read with the caller's default; every store writes the settings file.
     engine::Variant getValueForKey(const std::string& key, const engine::Variant& defaultValue) const;
@@ -150,6 +159,7 @@ private:
     engine::RefPtr<AchievementsTracker> achievements_;
     engine::VariantMap scenario_;
     engine::VariantMap settings_;
+    std::vector<EventSubscription> subscriptions_;
 };
 
 }  // namespace ww

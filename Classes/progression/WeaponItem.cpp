@@ -1,9 +1,13 @@
 #include "progression/WeaponItem.h"
 
+#include <cmath>
+
 #include "app/Collections.h"
-#include "app/FileUtilsExtension.h"
 #include "combat/DamageEffect.h"
+#include "combat/DamageType.h"
 #include "combat/EffectsLoader.h"
+#include "entity/Prefab.h"
+#include "progression/InventoryLoader.h"
 #include "progression/WeaponUser.h"
 #include "scene/Component.h"
 #include "scene/Node.h"
@@ -12,31 +16,32 @@ namespace ww {
 
 namespace {
 
+// An absent list is an empty one (these keys are optional).
+const engine::VariantList& optionalList(const engine::VariantMap& dictionary, const char* key) {
+    auto found = dictionary.find(key);
+    return found != dictionary.end() ? found->second.asValueList() : engine::Variant::EmptyList;
+}
+
 Prefab* instantProjectile() {
     Prefab* prefab = Prefab::create();
-    prefab->addComponent(Prefab::RENDERER_KEY, engine::VariantMap{{"Type", engine::Variant("Node")}});
-    prefab->addComponent("InstantProjectile", engine::VariantMap{});
+    prefab->addComponent(Prefab::RENDERER_KEY, {{"Type", "Node"}});
+    prefab->addComponent("InstantProjectile", {});
     return prefab;
 }
 
 }  // namespace
 
-WeaponItem* WeaponItem::create(const std::string& name) {
-    std::string path = name;
-    if (path.find("plist") == std::string::npos) path += ".plist";
-    if (path.find(FOLDER) == std::string::npos) path = std::string(FOLDER) + "/" + path;
-    WeaponItem* item =
-        createWithDictionary(FileUtilsExtension::getInstance().getCachedValueMapFromFile(path));
-    if (item) item->setFilePath(path);
-    return item;
-}
+WeaponItem::~WeaponItem() = default;
 
-WeaponItem* WeaponItem::createWithDictionary(const engine::VariantMap& dictionary) {
-    return engine::makeAutoreleased<WeaponItem>(dictionary);
+WeaponItem* WeaponItem::create(const std::string& name) {
+    std::string path = InventoryLoader::completePath(name);
+    if (path.find(FOLDER) == std::string::npos) path = std::string(FOLDER) + "/" + path;
+    return dynamic_cast<WeaponItem*>(InventoryLoader::getInstance().createInventoryItem(path));
 }
 
 bool WeaponItem::init(const engine::VariantMap& dictionary) {
-    if (!InventoryItem::init(dictionary)) return false;
+    if (!EquippableItem::init(dictionary)) return false;
+    setSlotKind(WEAPON_SLOT);
     animation_ = dictionaryGetString(dictionary, "Animation", "");
     attachmentName_ =
         dictionaryGetString(dictionary, "AttachmentName", dictionaryGetString(dictionary, "Name", ""));
@@ -48,10 +53,12 @@ bool WeaponItem::init(const engine::VariantMap& dictionary) {
     ammo_ = static_cast<float>(dictionaryGetInt(dictionary, "Ammo", maxAmmo_));
     penetrate_ = dictionaryGetBool(dictionary, "Penetrate", false);
     deviation_ = dictionaryGetFloat(dictionary, "Deviation", 0);
-    const engine::Variant projectile = getValueForKeyPath(dictionary, "Projectile");
-    projectile_ = projectile.isNull() ? instantProjectile() : Prefab::create(projectile);
-    const engine::Variant impacts = getValueForKeyPath(dictionary, "WeaponImpacts");
-    if (impacts.isList()) impacts_ = EffectsLoader::getInstance().createArrayOfEffects(impacts.asValueList());
+
+    if (auto projectile = dictionary.find("Projectile"); projectile != dictionary.end())
+        projectile_ = Prefab::create(projectile->second);
+    if (!projectile_) projectile_ = instantProjectile();
+
+    impacts_ = EffectsLoader::getInstance().createArrayOfEffects(optionalList(dictionary, "WeaponImpacts"));
     const float damage = dictionaryGetFloat(dictionary, "Damage", -1);
     if (damage > 0) {
         const auto type = static_cast<DamageType>(dictionaryGetInt(dictionary, "DamageType", 0));
@@ -60,10 +67,32 @@ bool WeaponItem::init(const engine::VariantMap& dictionary) {
     return true;
 }
 
+engine::Variant WeaponItem::getValueForKeyPath(const std::string& path) const {
+    if (path == "Damage") {
+        int sum = 0;
+        for (const auto& impact : impacts_)
+            if (const auto* damage = dynamic_cast<const DamageEffect*>(impact.get()))
+                sum += static_cast<int>(damage->getDamageValue());
+        return sum;
+    }
+    if (path == "AttackSpeed") return attackSpeed_;
+    if (path == "ReloadTime") return reloadDuration_;
+    if (path.rfind("Impact", 0) == 0) {
+        std::string word, effectName, key;
+        if (!splitKeyPath(path, word, effectName, key)) return {};
+        for (const auto& impact : impacts_)
+            if (impact->getName() == effectName) return impact->getDescriptionValueForKey(key);
+        return {};
+    }
+    return EquippableItem::getValueForKeyPath(path);
+}
+
 void WeaponItem::didEquip(engine::Node* node) {
     if (!node) return;
     if (auto* weapon = dynamic_cast<WeaponUser*>(node->getComponent(WeaponUser::COMPONENT_NAME)))
         weapon->setupWithWeaponInfo(this);
 }
+
+void WeaponItem::didUnequip(engine::Node* /*node*/) {}
 
 }  // namespace ww

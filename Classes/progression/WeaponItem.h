@@ -5,20 +5,19 @@
 
 #include "combat/Effect.h"
 #include "entity/Prefab.h"
-#include "progression/InventoryItem.h"
-
-namespace engine {
-class Node;
-}
+#include "progression/EquippableItem.h"
 
 namespace ww {
 
-// A weapon: the values, projectile and impacts a unit's "Weapon" component fires with.
+// A weapon: an equippable item that also configures the wearer's "Weapon" component. It always
+// goes into "Weapon" slots, whatever its file says.
 //
 // Defaults chain: "AttachmentName" falls back to "Name", "MinRange" to "Range", "Ammo" to
-// "MaxAmmo". getName() is the weapon's skeleton attachment. The ammunition is item state: a
-// weapon switched away and back keeps what it had.
-class WeaponItem : public InventoryItem {
+// "MaxAmmo". WeaponItem::getName() is the weapon's skeleton attachment; the item name used for
+// stacking and texts stays InventoryItem::getName() (call it through the base, or getItemName()).
+// The ammunition is item state: a
+// weapon switched to the secondary slot and back keeps what it had.
+class WeaponItem : public EquippableItem {
 public:
     static constexpr const char* CLASS_NAME = "Weapon";
     static constexpr const char* WEAPON_SLOT = "Weapon";
@@ -26,10 +25,12 @@ public:
 
     // "Weapons/<name>.plist" (the folder and extension are added when the name lacks them).
     static WeaponItem* create(const std::string& name);
-    static WeaponItem* createWithDictionary(const engine::VariantMap& dictionary);
 
-    // Hands the item to the node's "Weapon" component, when it has one.
-    void didEquip(engine::Node* node);
+    // "Damage": the whole-number sum of its damage impacts; "Impact/<effect>/<key>": that impact's
+    // description value; "AttackSpeed", "ReloadTime"; otherwise the item's own paths.
+    engine::Variant getValueForKeyPath(const std::string& path) const override;
+    void didEquip(engine::Node* node) override;
+    void didUnequip(engine::Node* node) override;
 
     float getDeviationDegrees() const { return deviation_; }
     void setDeviationDegrees(float degrees) { deviation_ = degrees; }
@@ -53,12 +54,14 @@ public:
     float getAmmoCount() const { return ammo_; }
     void setAmmoCount(float count) { ammo_ = count; }
 
-    // The projectile every shot fires (an instant one when the data name none).
+    // The projectile every shot fires (an instant one when the file names none).
     Prefab* getProjectilePrefab() const { return projectile_.get(); }
     // Effects every projectile carries, the damage impact of "Damage" last.
     const std::vector<engine::RefPtr<Effect>>& getImpacts() const { return impacts_; }
 
-    bool init(const engine::VariantMap& dictionary);
+    bool init(const engine::VariantMap& dictionary) override;
+
+    ~WeaponItem() override;
 
 private:
     std::string animation_;

@@ -93,7 +93,7 @@ void DeathComponent::die() {
     if (!owner) return;
     engine::RefPtr<DeathComponent> keepAlive(this);
 
-    EventDispatcherHelper::getInstance().dispatchEvent(UNIT_DEATH_EVENT, owner.get());
+    postEvent(GameEvents::UNIT_DEATH, owner.get());
     if (getOwner() != owner) return;  // a listener took the unit apart
 
     for (const char* name : LIVING_COMPONENTS) owner->removeComponent(name);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
+#include "base/Clock.h"
 #include "BattleTestSupport.h"
 #include "actions/Actions.h"
 #include "app/EventDispatcherHelper.h"
@@ -72,6 +74,10 @@ Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 
 // The battle over the shipped content and the fixture monsters, with a fresh profile.
 class GameSceneTest : public battletest::SceneFixture {
 protected:
+    // Energy refills by the clock: a clock that stands still keeps the energy counts exact.
+    engine::ManualClock clock;
+    engine::ScopedClock clockScope{clock};
+
     void SetUp() override {
         SceneFixture::SetUp();
         engine::FileUtils::getInstance().setSearchPaths(
@@ -79,18 +85,18 @@ protected:
              std::string(WW_SOURCE_DIR) + "/GameResources/"});
         ValueCache::getInstance().clear();
         Profile::resetForTests();
-        ComponentsLoader::getInstance().registerAllComponents();
+        ww::GameRegistry::registerComponents();
         GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         seedRandom(7);
         GameScene::setLineOrderSeed(11);
         EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::VICTORY, [this](engine::EventCustom&) { events.push_back("Victory"); }, this);
+            GameEvents::VICTORY.name(), [this](engine::EventCustom&) { events.push_back("Victory"); }, this);
         EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::GAME_OVER, [this](engine::EventCustom&) { events.push_back("GameOver"); }, this);
+            GameEvents::GAME_OVER.name(), [this](engine::EventCustom&) { events.push_back("GameOver"); }, this);
         EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::UNIT_DEATH, [this](engine::EventCustom&) { events.push_back("UnitDeath"); }, this);
+            GameEvents::UNIT_DEATH.name(), [this](engine::EventCustom&) { events.push_back("UnitDeath"); }, this);
         EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::START_BATTLE,
+            GameEvents::START_BATTLE.name(),
             [this](engine::EventCustom& event) {
                 events.push_back("StartBattle " + static_cast<Variant*>(event.getUserData())->asString());
             },

@@ -230,7 +230,7 @@ TEST_F(WallRepairTest, RunesToShowGrowWithTheDamage) {
 TEST_F(WallRepairTest, RepairsOnlyWhenTheFingerLiftsWithNoRunePending) {
     int fixes = 0;
     EventDispatcherHelper::getInstance().addEventListener(
-        GameEvents::FIX_BARRIER, [&](engine::EventCustom&) { ++fixes; }, this);
+        GameEvents::FIX_BARRIER.name(), [&](engine::EventCustom&) { ++fixes; }, this);
     healthOf(0)->setHealth(700);
     wall->healWallPart(wall->getWallParts()[0].get());
     seconds(0.5f);

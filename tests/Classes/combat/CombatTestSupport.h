@@ -7,6 +7,7 @@
 
 #include "Classes/physics/PhysicsTestWorld.h"
 #include "Classes/units/UnitsTestSupport.h"
+#include "app/GameRegistry.h"
 #include "app/Random.h"
 #include "app/TagManager.h"
 #include "combat/WeaponComponent.h"
@@ -14,6 +15,7 @@
 #include "entity/ComponentsLoader.h"
 #include "physics/GB2ShapeCache.h"
 #include "physics/PhysicsSystem.h"
+#include "progression/InventoryLoader.h"
 #include "progression/WeaponItem.h"
 #include "scene/Director.h"
 #include "skeleton/SkeletonAnimation.h"
@@ -69,7 +71,7 @@ inline engine::SkeletonAnimation* makeSkeleton(const char* json, const char* nam
 // A weapon item from its keys ("Class" added).
 inline ww::WeaponItem* makeItem(engine::VariantMap keys) {
     keys["Class"] = "Weapon";
-    return ww::WeaponItem::createWithDictionary(keys);
+    return dynamic_cast<ww::WeaponItem*>(ww::InventoryLoader::getInstance().createInventoryItem(keys));
 }
 
 // What a weapon listener heard.
@@ -101,7 +103,7 @@ protected:
         ww::TagManager::getInstance().clear();
         ww::TeamComponent::reset();
         ww::seedRandom(1234);
-        ww::ComponentsLoader::getInstance().registerAllComponents();
+        ww::GameRegistry::registerComponents();
         physics.stopSimulation();
         physics.destroyBodies();
         physics.setPtmRatio(200);

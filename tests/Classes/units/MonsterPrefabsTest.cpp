@@ -7,6 +7,7 @@
 #include "app/GameEvents.h"
 #include "base/Log.h"
 #include "combat/DamageEffect.h"
+#include "app/GameRegistry.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
 #include "entity/Prefab.h"
@@ -34,7 +35,7 @@ protected:
         SceneTest::SetUp();
         savedPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ComponentsLoader::getInstance().registerAllComponents();
+        GameRegistry::registerComponents();
         GB2ShapeCache::getInstance().reset();
         GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         PhysicsSystem::getInstance().destroyBodies();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "Classes/units/MovementTestSupport.h"
 #include "app/AudioHandler.h"
 #include "audio/AudioEngine.h"
@@ -41,7 +42,7 @@ protected:
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::AudioEngine::set(std::move(backend));
-        ComponentsLoader::getInstance().registerAllComponents();  // blinks are prefabs
+        ww::GameRegistry::registerComponents();  // blinks are prefabs
     }
     void TearDown() override {
         engine::AudioEngine::set(nullptr);

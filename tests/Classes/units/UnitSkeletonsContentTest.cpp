@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "Classes/units/MovementTestSupport.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/Prefab.h"
@@ -21,7 +22,7 @@ protected:
         PhysicsSceneTest::SetUp();
         savedSearchPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ComponentsLoader::getInstance().registerAllComponents();
+        ww::GameRegistry::registerComponents();
     }
     void TearDown() override {
         ComponentsLoader::getInstance().clearCache();
