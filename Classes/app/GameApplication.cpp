@@ -24,6 +24,7 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
+#include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"

@@ -82,6 +82,20 @@ TEST_F(EffectsTest, RepeatsBeforeExpiryAndInstantGoesAtTheNextUpdate) {
     }
 }
 
+TEST_F(EffectsTest, EachApplicationRollsTheChanceTimesTheMultiplier) {
+    const struct { float chance, multiplier; } cases[] = {{1, 1}, {0.5f, 1}, {0.5f, 0.5f}, {1, 0.1f}};
+    for (const auto& c : cases) {
+        RefPtr<CountingEffect> effect = CountingEffect::create(Effect::DURATION_INFINITY, FRAME);
+        effect->setChance(c.chance);
+        effect->setMultiplier(c.multiplier);
+        effects->addDurationEffect(effect);
+        step(2000 * FRAME);
+        effects->removeDurationEffect(effect);
+        EXPECT_NEAR(effect->applications / 2000.0, c.chance * c.multiplier, 0.035)
+            << c.chance << " x " << c.multiplier;
+    }
+}
+
 TEST_F(EffectsTest, TheSameEffectAgainLengthensTheFirstWithoutApplying) {
     RefPtr<CountingEffect> first = CountingEffect::create(3);
     effects->addDurationEffect(first);

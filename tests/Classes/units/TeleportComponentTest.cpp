@@ -8,6 +8,7 @@
 #include "app/GameRegistry.h"
 #include "Classes/units/MovementTestSupport.h"
 #include "app/AudioHandler.h"
+#include "app/GameRegistry.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "entity/ComponentsLoader.h"
@@ -42,7 +43,7 @@ protected:
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::AudioEngine::set(std::move(backend));
-        ww::GameRegistry::registerComponents();  // blinks are prefabs
+        GameRegistry::registerComponents();  // blinks are prefabs
     }
     void TearDown() override {
         engine::AudioEngine::set(nullptr);

@@ -5,6 +5,7 @@
 
 #include "app/GameRegistry.h"
 #include "Classes/units/MovementTestSupport.h"
+#include "app/GameRegistry.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/Prefab.h"
 #include "platform/FileUtils.h"
@@ -22,7 +23,7 @@ protected:
         PhysicsSceneTest::SetUp();
         savedSearchPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ww::GameRegistry::registerComponents();
+        GameRegistry::registerComponents();
     }
     void TearDown() override {
         ComponentsLoader::getInstance().clearCache();

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Classes/units/UnitsTestSupport.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
 #include "scene/Director.h"
