@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "app/GameRegistry.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -38,7 +40,7 @@ public:
         files.setWritablePath(dataDir_);
         engine::UserDefault::getInstance().reload();
         ww::Profile::resetForTests();
-        ww::ComponentsLoader::getInstance().registerAllComponents();
+        ww::GameRegistry::registerComponents();
         ww::GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         for (const char* sheet : ww::GameScene::BATTLE_SHEETS)
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);

@@ -6,10 +6,9 @@
 
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "app/GameListenersHolder.h"
-#include "app/MenuButton.h"
+#include "app/GameRegistry.h"
 #include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
@@ -26,7 +25,6 @@
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
 #include "entity/ComponentsLoader.h"
-#include "layout/NodeClassLibrary.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
@@ -78,7 +76,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setupResources();
 
     logStep(6, "layout classes");
-    registerLayoutLoaders();
+    GameRegistry::registerLayoutClasses();
 
     logStep(7, "textures with special pixel formats");
     preloadSpecialFormatTextures();
@@ -123,10 +121,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::COME_TO_BACKGROUND);
+    postEvent(GameEvents::COME_TO_BACKGROUND);
     engine::Director::getInstance().stopAnimation();
-    events.dispatchEvent(GameEvents::DID_ENTER_BACKGROUND);
+    postEvent(GameEvents::DID_ENTER_BACKGROUND);
     stopSession();
     Profile::getInstance()->saveAchievements();
     AudioHandler::getInstance()->pauseBackgroundMusic();
@@ -134,10 +131,9 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::COME_TO_FOREGROUND);
+    postEvent(GameEvents::COME_TO_FOREGROUND);
     engine::Director::getInstance().startAnimation();
-    events.dispatchEvent(GameEvents::WILL_ENTER_FOREGROUND);
+    postEvent(GameEvents::WILL_ENTER_FOREGROUND);
     startSession();
     AudioHandler::getInstance()->resumeBackgroundMusic();
     AudioHandler::getInstance()->resumeAllEffects();
@@ -177,20 +173,8 @@ void GameApplication::setupResources() {
                set.getContentScaleFactor());
 }
 
-void GameApplication::registerLayoutLoaders() {
-    // The launch table, in order; each class joins as it lands:
-    //   "ClippingNode" ClippingMaskNode, "MoneyNode" MoneyNode, "ProfileMoneyNode" ProfileMoneyNode,
-    //   "MenuButton" MenuButton, "DescriptionPad" DescriptionPad, "AnimatedObject" AnimatedObject,
-    //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
-    //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
-    //   "BMLabel" BMLabel, "SkillButton" SkillButton.
-    engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
-    library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
-    library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
-}
-
 void GameApplication::registerComponentTypes() {
-    ComponentsLoader::getInstance().registerAllComponents();
+    GameRegistry::registerComponents();
     ComponentsLoader::getInstance().setActionBuilder(
         [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }

@@ -37,7 +37,6 @@ public:
     // Search paths, resolution folder and content scale for the shell's screen-size word.
     static void setupResources();
     static std::vector<std::string> getResourceSearchPaths();
-    static void registerLayoutLoaders();
     // Every component type, and the builder of renderers' "Actions".
     static void registerComponentTypes();
     static void registerGrayscaleShader();

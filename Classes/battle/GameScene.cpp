@@ -9,6 +9,7 @@
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
 #include "app/EventDispatcherHelper.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/MenuButton.h"
 #include "app/NodeExtension.h"
@@ -325,7 +326,7 @@ bool GameScene::start() {
         });
 
     // 14. The battle has begun.
-    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::START_BATTLE, engine::Variant(heroName_));
+    postEvent(GameEvents::START_BATTLE, heroName_);
     applySpeed();
     return true;
 }
@@ -561,7 +562,7 @@ void GameScene::stopLevelManager() {
 void GameScene::stopBattle() {
     engine::Director::getInstance().setTimeScale(1);
     engine::Director::getInstance().setTicksPerFrame(1);
-    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::GAME_OVER);
+    postEvent(GameEvents::GAME_OVER);
     Profile::getInstance()->saveAchievements();
 }
 
@@ -638,7 +639,7 @@ void GameScene::victory() {
     ended_ = true;
     battleRunning_ = false;
     EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::VICTORY, engine::Variant(level_->getName()));
+    postEvent(GameEvents::VICTORY, level_->getName());
     stopBattle();
     killEnemies(VICTORY_ANIMATION_SCALE);
 

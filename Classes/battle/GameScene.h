@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "battle/ItemSpawnTarget.h"
@@ -53,7 +54,7 @@ class GameScene : public engine::Node,
 public:
     static constexpr int PLAYER_TEAM = 1;
     static constexpr int ENEMIES_TEAM = 2;
-    static constexpr const char* GAME_OVER_EVENT = "GameOver";
+    static constexpr const char* GAME_OVER_EVENT = GameEvents::GAME_OVER.name();
     static constexpr const char* OBJECTS_NODE_TAG = "ObjectsNode";
     static constexpr const char* LAYOUT = "GameScene";
     static constexpr const char* LAYOUT_CLASS_NAME = "GameScene";

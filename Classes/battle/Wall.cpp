@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/EventDispatcherHelper.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
 #include "battle/RunesDialog.h"
@@ -140,7 +140,7 @@ void Wall::healWallPart(WallPart* part) {
     healDialog_->setRunesCountToShow(static_cast<unsigned>(runes));
     engine::RefPtr<WallHealth> repaired(health);
     healDialog_->setCallback([repaired] {
-        EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::FIX_BARRIER);
+        postEvent(GameEvents::FIX_BARRIER);
         repaired->heal(repaired->getMaxHealth());
     });
     healDialog_->show();

@@ -10,10 +10,9 @@
 #include "app/Collections.h"
 #include "base/Log.h"
 #include "entity/BaseComponent.h"
-#include "entity/InfoComponent.h"
 #include "entity/NodeLinkComponent.h"
 #include "entity/Prefab.h"
-#include "entity/TagComponent.h"
+#include "layout/LayoutReader.h"
 #include "media/Animate.h"
 #include "media/FrameAnimation.h"
 #include "media/Sprite.h"
@@ -24,24 +23,6 @@
 #include "units/MovementComponent.h"
 #include "units/PerspectiveHandlerComponent.h"
 #include "units/TeleportComponent.h"
-
-#if __has_include("layout/LayoutReader.h")
-#include "layout/LayoutReader.h"
-#define WW_HAS_LAYOUT_READER 1
-#endif
-#include "combat/EffectsComponent.h"
-#include "units/AnimationComponent.h"
-#include "units/BloodComponent.h"
-#include "units/DeathComponent.h"
-#include "units/HealthComponent.h"
-#include "units/ResurrectionComponent.h"
-#include "units/TeamComponent.h"
-#include "units/TroopComponent.h"
-#include "units/UnitSpawnerComponent.h"
-#if __has_include("physics/PhysicsComponent.h")
-#include "physics/PhysicsComponent.h"
-#define WW_HAS_PHYSICS_COMPONENT 1
-#endif
 
 namespace ww {
 
@@ -54,11 +35,6 @@ namespace {
 // Skeleton files are authored for a four times larger design than the battlefield uses.
 constexpr float SKELETON_FILE_SCALE = 0.25f;
 
-template <class T>
-ComponentsLoader::Factory factoryOf() {
-    return [] { return static_cast<BaseComponent*>(T::create()); };
-}
-
 }  // namespace
 
 ComponentsLoader& ComponentsLoader::getInstance() {
@@ -67,73 +43,28 @@ ComponentsLoader& ComponentsLoader::getInstance() {
 }
 
 ComponentsLoader::ComponentsLoader() {
-#ifdef WW_HAS_LAYOUT_READER
     layoutFileReader_ = [](const std::string& path) { return engine::LayoutReader().read(path); };
-#endif
-}
-
-void ComponentsLoader::registerAllComponents() {
-    // The registry in data order. Each Part adds its component at its place in this table when
-    // the class lands; the commented names are still to come.
-    const std::pair<const char*, Factory> table[] = {
-        {"Animation", factoryOf<AnimationComponent>()},
-        {"Movement", [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
-#ifdef WW_HAS_PHYSICS_COMPONENT
-        {"Physics", factoryOf<PhysicsComponent>()},
-#endif
-        {"Health",
-         [] {
-             return static_cast<BaseComponent*>(
-                 HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
-         }},
-        {"Death", factoryOf<DeathComponent>()},
-        {"Team",
-         [] {
-             return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
-         }},
-        // "Weapon"                   WeaponComponent
-        {"Effects", factoryOf<EffectsComponent>()},
-        // "BulletTrail"              BulletTrail
-        // "StraightLineProjectile"   StraightLineProjectile
-        // "SkyFallProjectile"        SkyFallProjectile
-        // "InstantProjectile"        InstantProjectile
-        // "StaticAreaProjectile"     StaticAreaProjectile
-        // "GroundAreaProjectile"     GroundAreaProjectile
-        // "WallAttachmentProjectile" WallAttachmentProjectile
-        // "AnimationProjectile"      AnimationProjectile
-        // "ExplosionProjectile"      ExplosionProjectile
-        // "CloningProjectile"        CloningProjectile
-        // "AuraProjectile"           AuraProjectile
-        // "SelfExplosionProjectile"  SelfExplosionProjectile
-        // "RayProjectile"            RayProjectile
-        // "MineProjectile"           MineProjectile
-        // "BarrelProjectile"         BarrelProjectile
-        // "GrenadeProjectile"        GrenadeProjectile
-        // "LifeDrainProjectile"      LifeDrainProjectile
-        // "Casting"                  CastingComponent
-        {"Blood", factoryOf<BloodComponent>()},
-        // "Equipment"                EquipmentComponent
-        {"Tag", factoryOf<TagComponent>()},
-        // "Skills"                   SkillsComponent
-        {"Info", factoryOf<InfoComponent>()},
-        {"PerspectiveHandler",
-         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},
-        {"PerspectiveHandler_NU",
-         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
-        // "EnemyUnit"                EnemyUnit
-        {"Resurrection", factoryOf<ResurrectionComponent>()},
-        {"Troop", factoryOf<TroopComponent>()},
-        // "TargetTracker"            TargetTrackerComponent
-        // "StateHandler"             StateHandlerComponent
-        {"Teleport", factoryOf<TeleportComponent>()},
-        {"UnitSpawner", factoryOf<UnitSpawnerComponent>()},
-    };
-    for (const auto& [name, factory] : table) registerComponentLoader(name, factory);
 }
 
 void ComponentsLoader::registerComponentLoader(const std::string& name, Factory factory) {
     if (!WW_CHECK(factory, "no factory for component %s", name.c_str())) return;
     factories_[name] = std::move(factory);
+    attachedNames_.erase(name);
+}
+
+void ComponentsLoader::removeComponentLoader(const std::string& name) {
+    factories_.erase(name);
+    attachedNames_.erase(name);
+}
+
+std::string ComponentsLoader::getAttachedName(const std::string& name) {
+    if (auto known = attachedNames_.find(name); known != attachedNames_.end()) return known->second;
+    auto it = factories_.find(name);
+    if (it == factories_.end()) return name;
+    // Learnt from one sample; the sample is autoreleased and goes with the frame's pool.
+    BaseComponent* sample = it->second();
+    if (!sample) return name;
+    return attachedNames_[name] = sample->getName();
 }
 
 bool ComponentsLoader::hasComponentLoader(const std::string& name) const {
@@ -146,6 +77,7 @@ BaseComponent* ComponentsLoader::attachComponent(Node* node, const std::string& 
     if (!WW_CHECK(it != factories_.end(), "unknown component %s", name.c_str())) return nullptr;
     BaseComponent* component = it->second();
     if (!WW_CHECK(component, "factory of %s made nothing", name.c_str())) return nullptr;
+    attachedNames_.try_emplace(name, component->getName());
     node->addComponent(component);
     return component;
 }
@@ -303,7 +235,9 @@ void ComponentsLoader::runRendererActions(Node* node, const VariantMap& renderer
 void ComponentsLoader::overrideAttributes(Node* node, const VariantMap& overrides, bool attachMissing) {
     if (!WW_CHECK(node, "no node to override")) return;
     for (const auto& [name, attributes] : overrides) {
-        auto* component = dynamic_cast<BaseComponent*>(node->getComponent(name));
+        // The key is a registered name; the node knows the component by the name its factory
+        // gives it ("EnemyUnit" attaches "UnitController").
+        auto* component = dynamic_cast<BaseComponent*>(node->getComponent(getAttachedName(name)));
         if (component) {
             for (const auto& [attribute, value] : attributes.asValueMap())
                 component->setValueForAttribute(attribute, value.asFloat());

@@ -69,7 +69,7 @@ void UnitSpawnerComponent::onAdd() {
 void UnitSpawnerComponent::onEnter() {
     spawned_ = 0;
     EventDispatcherHelper::getInstance().addEventListener(
-        GameEvents::GAME_OVER, [this](engine::EventCustom&) { stopPendingSpawn(); }, this);
+        GameEvents::GAME_OVER.name(), [this](engine::EventCustom&) { stopPendingSpawn(); }, this);
     spawnNextAfterDelay();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ TEST(UnitsShowcaseScene, RunsAWholeWaveOnTheShippedContentWithoutDataErrors) {
     auto& files = engine::FileUtils::getInstance();
     const std::vector<std::string> savedPaths = files.getSearchPaths();
     files.setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-    ww::ComponentsLoader::getInstance().registerAllComponents();
+    ww::GameRegistry::registerComponents();
     ww::GB2ShapeCache::getInstance().reset();
     ww::GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");  // as the launch does
     engine::Director& director = engine::Director::getInstance();

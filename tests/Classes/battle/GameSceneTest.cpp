@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "BattleTestSupport.h"
 #include "actions/Actions.h"
 #include "app/EventDispatcherHelper.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
@@ -79,25 +82,21 @@ protected:
              std::string(WW_SOURCE_DIR) + "/GameResources/"});
         ValueCache::getInstance().clear();
         Profile::resetForTests();
-        ComponentsLoader::getInstance().registerAllComponents();
+        GameRegistry::registerComponents();
         GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         seedRandom(7);
         GameScene::setLineOrderSeed(11);
-        EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::VICTORY, [this](engine::EventCustom&) { events.push_back("Victory"); }, this);
-        EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::GAME_OVER, [this](engine::EventCustom&) { events.push_back("GameOver"); }, this);
-        EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::UNIT_DEATH, [this](engine::EventCustom&) { events.push_back("UnitDeath"); }, this);
-        EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::START_BATTLE,
-            [this](engine::EventCustom& event) {
-                events.push_back("StartBattle " + static_cast<Variant*>(event.getUserData())->asString());
-            },
-            this);
+        subscriptions.push_back(
+            listenEvent(GameEvents::VICTORY, [this](const std::string&) { events.push_back("Victory"); }));
+        subscriptions.push_back(listenEvent(GameEvents::GAME_OVER, [this] { events.push_back("GameOver"); }));
+        subscriptions.push_back(
+            listenEvent(GameEvents::UNIT_DEATH, [this](engine::Node*) { events.push_back("UnitDeath"); }));
+        subscriptions.push_back(listenEvent(GameEvents::START_BATTLE, [this](const std::string& hero) {
+            events.push_back("StartBattle " + hero);
+        }));
     }
     void TearDown() override {
-        EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+        subscriptions.clear();
         battle = nullptr;
         SceneFixture::TearDown();
         GameScene::clearLineOrderSeed();
@@ -139,6 +138,7 @@ protected:
 
     engine::RefPtr<GameScene> battle;
     std::vector<std::string> events;
+    std::vector<EventSubscription> subscriptions;
 };
 
 TEST_F(GameSceneTest, StartBuildsTheBattle) {

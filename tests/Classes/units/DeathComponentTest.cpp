@@ -40,7 +40,7 @@ protected:
         field = Node::create();
         scene->addChild(field);
         EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::UNIT_DEATH, [this](engine::EventCustom&) { ++deathEvents; }, this);
+            GameEvents::UNIT_DEATH.name(), [this](engine::EventCustom&) { ++deathEvents; }, this);
     }
     void TearDown() override {
         EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ protected:
         SceneTest::SetUp();
         savedPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ComponentsLoader::getInstance().registerAllComponents();
+        GameRegistry::registerComponents();
         GB2ShapeCache::getInstance().reset();
         GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         PhysicsSystem::getInstance().destroyBodies();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +43,7 @@ protected:
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::AudioEngine::set(std::move(backend));
-        ComponentsLoader::getInstance().registerAllComponents();  // blinks are prefabs
+        GameRegistry::registerComponents();  // blinks are prefabs
     }
     void TearDown() override {
         engine::AudioEngine::set(nullptr);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ protected:
         PhysicsSceneTest::SetUp();
         savedSearchPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ComponentsLoader::getInstance().registerAllComponents();
+        GameRegistry::registerComponents();
     }
     void TearDown() override {
         ComponentsLoader::getInstance().clearCache();

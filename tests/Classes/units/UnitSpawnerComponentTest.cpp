@@ -70,7 +70,7 @@ TEST_F(SpawnerTest, UnlimitedSpawnerStopsAtGameOverAndWhenTheComponentGoes) {
     addBrood({{"SpawnInterval", 1}, {"Types", VariantList{"Spiderling", "Zombie"}}});
     step(5.5f);
     EXPECT_GE(spawns.size(), 4u);
-    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::GAME_OVER);
+    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::GAME_OVER.name());
     const std::size_t atGameOver = spawns.size();
     step(5);
     EXPECT_EQ(spawns.size(), atGameOver);

@@ -1,0 +1,106 @@
+#include "app/GameRegistry.h"
+
+#include <utility>
+
+#include "app/MenuButton.h"
+#include "app/TweenDisplayNode.h"
+#include "combat/EffectsComponent.h"
+#include "entity/BaseComponent.h"
+#include "entity/ComponentsLoader.h"
+#include "entity/InfoComponent.h"
+#include "entity/TagComponent.h"
+#include "layout/NodeClassLibrary.h"
+#include "physics/PhysicsComponent.h"
+#include "units/AnimationComponent.h"
+#include "units/BloodComponent.h"
+#include "units/DeathComponent.h"
+#include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
+#include "units/PerspectiveHandlerComponent.h"
+#include "units/ResurrectionComponent.h"
+#include "units/TeamComponent.h"
+#include "units/TeleportComponent.h"
+#include "units/TroopComponent.h"
+#include "units/UnitSpawnerComponent.h"
+
+namespace ww {
+
+namespace {
+
+template <class T>
+ComponentsLoader::Factory factoryOf() {
+    return [] { return static_cast<BaseComponent*>(T::create()); };
+}
+
+}  // namespace
+
+void GameRegistry::registerComponents() {
+    // In data order; the commented rows are still to come.
+    const std::pair<const char*, ComponentsLoader::Factory> table[] = {
+        {"Animation", factoryOf<AnimationComponent>()},
+        {"Movement", [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
+        {PhysicsComponent::COMPONENT_NAME, factoryOf<PhysicsComponent>()},
+        {"Health",
+         [] {
+             return static_cast<BaseComponent*>(
+                 HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
+         }},
+        {"Death", factoryOf<DeathComponent>()},
+        {"Team",
+         [] {
+             return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
+         }},
+        // "Weapon"                   WeaponComponent
+        {"Effects", factoryOf<EffectsComponent>()},
+        // "BulletTrail"              BulletTrail
+        // "StraightLineProjectile"   StraightLineProjectile
+        // "SkyFallProjectile"        SkyFallProjectile
+        // "InstantProjectile"        InstantProjectile
+        // "StaticAreaProjectile"     StaticAreaProjectile
+        // "GroundAreaProjectile"     GroundAreaProjectile
+        // "WallAttachmentProjectile" WallAttachmentProjectile
+        // "AnimationProjectile"      AnimationProjectile
+        // "ExplosionProjectile"      ExplosionProjectile
+        // "CloningProjectile"        CloningProjectile
+        // "AuraProjectile"           AuraProjectile
+        // "SelfExplosionProjectile"  SelfExplosionProjectile
+        // "RayProjectile"            RayProjectile
+        // "MineProjectile"           MineProjectile
+        // "BarrelProjectile"         BarrelProjectile
+        // "GrenadeProjectile"        GrenadeProjectile
+        // "LifeDrainProjectile"      LifeDrainProjectile
+        // "Casting"                  CastingComponent
+        {"Blood", factoryOf<BloodComponent>()},
+        // "Equipment"                EquipmentComponent
+        {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
+        // "Skills"                   SkillsComponent
+        {InfoComponent::COMPONENT_NAME, factoryOf<InfoComponent>()},
+        {"PerspectiveHandler",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},
+        {"PerspectiveHandler_NU",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
+        // "EnemyUnit"                EnemyUnit
+        {"Resurrection", factoryOf<ResurrectionComponent>()},
+        {"Troop", factoryOf<TroopComponent>()},
+        // "TargetTracker"            TargetTrackerComponent
+        // "StateHandler"             StateHandlerComponent
+        {"Teleport", factoryOf<TeleportComponent>()},
+        {"UnitSpawner", factoryOf<UnitSpawnerComponent>()},
+    };
+    ComponentsLoader& loader = ComponentsLoader::getInstance();
+    for (const auto& [name, factory] : table) loader.registerComponentLoader(name, factory);
+}
+
+void GameRegistry::registerLayoutClasses() {
+    // In launch order; each class joins as it lands:
+    //   "ClippingNode" ClippingMaskNode, "MoneyNode" MoneyNode, "ProfileMoneyNode" ProfileMoneyNode,
+    //   "MenuButton" MenuButton, "DescriptionPad" DescriptionPad, "AnimatedObject" AnimatedObject,
+    //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
+    //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
+    //   "BMLabel" BMLabel, "SkillButton" SkillButton.
+    engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
+    library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
+    library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+}
+
+}  // namespace ww
