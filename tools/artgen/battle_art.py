@@ -247,6 +247,7 @@ IMAGES = [
     {"path": W + "wall_top.png", "size": [152, 200], "style": "wall_part", "top": True},
     {"path": W + "crack.png", "size": [90, 150], "style": "crack"},
     {"path": W + "heal_button.png", "size": [64, 64], "style": "heal_button"},
+    {"path": "LayoutImages/Support/button_plain.png", "size": [200, 64], "style": "button", "color": "#4e8a3e"},
 ]
 
 SHEETS = [
