@@ -74,8 +74,8 @@ void BM_EffectsUpdate300(benchmark::State& state) {
 BENCHMARK(BM_EffectsUpdate300);
 
 // One hit as a warhead delivers it: a clone of the prototype added to the target, applied at
-// once (every owner bonus, a critical strike half the time, armour and resistance ignore, the
-// instant-kill check, lifesteal, the red flash) and dropped at the next update.
+// once (every owner bonus, a critical strike one hit in five with its marker, armour and resistance ignore,
+// the instant-kill check, lifesteal, the red flash) and dropped at the next update.
 void BM_DamageHit(benchmark::State& state) {
     engine::Director::getInstance().reset();
     ww::seedRandom(2);
@@ -85,7 +85,7 @@ void BM_DamageHit(benchmark::State& state) {
     RefPtr<Node> attacker = makeUnit(field);
     for (const char* name : {"Damage", "DamageFire", "DamageUndead", "ArmorIgnore", "ResistanceIgnore"})
         addStatistic(attacker, name, 0.2f);
-    addStatistic(attacker, "CriticalChance", 0.5f);
+    addStatistic(attacker, "CriticalChance", 0.2f);
     addStatistic(attacker, "CriticalMultiplier", 0.5f);
     addStatistic(attacker, "DenyingHealth", 0.01f);
     RefPtr<Node> target = makeUnit(field);

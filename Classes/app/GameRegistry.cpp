@@ -37,21 +37,22 @@ ComponentsLoader::Factory factoryOf() {
 void GameRegistry::registerComponents() {
     // In data order; the commented rows are still to come.
     const std::pair<const char*, ComponentsLoader::Factory> table[] = {
-        {"Animation", factoryOf<AnimationComponent>()},
-        {"Movement", [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
+        {AnimationComponent::COMPONENT_NAME, factoryOf<AnimationComponent>()},
+        {MovementComponent::COMPONENT_NAME,
+         [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
         {PhysicsComponent::COMPONENT_NAME, factoryOf<PhysicsComponent>()},
-        {"Health",
+        {HealthComponent::COMPONENT_NAME,
          [] {
              return static_cast<BaseComponent*>(
                  HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
          }},
-        {"Death", factoryOf<DeathComponent>()},
-        {"Team",
+        {DeathComponent::COMPONENT_NAME, factoryOf<DeathComponent>()},
+        {TeamComponent::COMPONENT_NAME,
          [] {
              return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
          }},
         // "Weapon"                   WeaponComponent
-        {"Effects", factoryOf<EffectsComponent>()},
+        {EffectsComponent::COMPONENT_NAME, factoryOf<EffectsComponent>()},
         // "BulletTrail"              BulletTrail
         // "StraightLineProjectile"   StraightLineProjectile
         // "SkyFallProjectile"        SkyFallProjectile
@@ -70,7 +71,7 @@ void GameRegistry::registerComponents() {
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
         // "Casting"                  CastingComponent
-        {"Blood", factoryOf<BloodComponent>()},
+        {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
         // "Equipment"                EquipmentComponent
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
@@ -80,12 +81,12 @@ void GameRegistry::registerComponents() {
         {"PerspectiveHandler_NU",
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         // "EnemyUnit"                EnemyUnit
-        {"Resurrection", factoryOf<ResurrectionComponent>()},
-        {"Troop", factoryOf<TroopComponent>()},
+        {ResurrectionComponent::COMPONENT_NAME, factoryOf<ResurrectionComponent>()},
+        {TroopComponent::COMPONENT_NAME, factoryOf<TroopComponent>()},
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
-        {"Teleport", factoryOf<TeleportComponent>()},
-        {"UnitSpawner", factoryOf<UnitSpawnerComponent>()},
+        {TeleportComponent::COMPONENT_NAME, factoryOf<TeleportComponent>()},
+        {UnitSpawnerComponent::COMPONENT_NAME, factoryOf<UnitSpawnerComponent>()},
     };
     ComponentsLoader& loader = ComponentsLoader::getInstance();
     for (const auto& [name, factory] : table) loader.registerComponentLoader(name, factory);

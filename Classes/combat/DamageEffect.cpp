@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/Collections.h"
 #include "app/Random.h"
@@ -17,6 +18,18 @@ namespace ww {
 namespace {
 
 const std::string DAMAGE_ATTRIBUTE = "Damage";
+
+// "Damage" + the type's name ("DamageFire"), made once per type.
+const std::string& typedDamageAttribute(DamageType type) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (DamageType each : getAllDamageTypes())
+            all.push_back(DAMAGE_ATTRIBUTE + getNameForDamageType(each));
+        return all;
+    }();
+    const auto index = static_cast<std::size_t>(type);
+    return index < names.size() ? names[index] : names.back();
+}
 
 }  // namespace
 
@@ -67,7 +80,7 @@ float DamageEffect::bonusDamage(EffectsComponent* owner, const HealthComponent* 
     // Each bonus is computed from the plain value and the three add up.
     const float d = value_;
     const float general = ownerValue(owner, DAMAGE_ATTRIBUTE, d);
-    const float typed = ownerValue(owner, DAMAGE_ATTRIBUTE + getNameForDamageType(type_), d);
+    const float typed = ownerValue(owner, typedDamageAttribute(type_), d);
     float perUnitType = d;
     if (owner && target) {
         for (const std::string& unitType : target->getUnitTypes()) {
@@ -86,7 +99,7 @@ float DamageEffect::getEstemidatedDamage() const {
     if (!owner) return value_;
     const float d = value_;
     return d + (ownerValue(owner, DAMAGE_ATTRIBUTE, d) - d) +
-           (ownerValue(owner, DAMAGE_ATTRIBUTE + getNameForDamageType(type_), d) - d);
+           (ownerValue(owner, typedDamageAttribute(type_), d) - d);
 }
 
 void DamageEffect::apply() {

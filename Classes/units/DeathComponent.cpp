@@ -5,7 +5,6 @@
 #include "actions/IntervalActions.h"
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "app/Random.h"
 #include "app/TagManager.h"
@@ -93,7 +92,7 @@ void DeathComponent::die() {
     if (!owner) return;
     engine::RefPtr<DeathComponent> keepAlive(this);
 
-    EventDispatcherHelper::getInstance().dispatchEvent(UNIT_DEATH_EVENT, owner.get());
+    postEvent(UNIT_DEATH_EVENT, owner.get());
     if (getOwner() != owner) return;  // a listener took the unit apart
 
     for (const char* name : LIVING_COMPONENTS) owner->removeComponent(name);

@@ -24,7 +24,7 @@ class DeathComponent : public BaseComponent {
 public:
     static constexpr const char* COMPONENT_NAME = "Death";
     // Posted with the dying unit's node when its death starts.
-    static constexpr const char* UNIT_DEATH_EVENT = GameEvents::UNIT_DEATH.name();
+    static constexpr const auto& UNIT_DEATH_EVENT = GameEvents::UNIT_DEATH;
     static constexpr float DEFAULT_DROP_POTION_CHANCE = 14.0f;
     static constexpr float BODY_FADE_SECONDS = 60;
 

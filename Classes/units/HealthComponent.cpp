@@ -37,8 +37,7 @@ constexpr float NO_LIMIT = std::numeric_limits<float>::infinity();
 }  // namespace
 
 HealthComponent* HealthComponent::create(float maxHealth) {
-    auto* component = engine::makeAutoreleased<HealthComponent>(maxHealth);
-    return component;
+    return engine::makeAutoreleased<HealthComponent>(maxHealth);
 }
 
 bool HealthComponent::init(float maxHealth) {

@@ -4,7 +4,6 @@
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "app/Random.h"
 #include "app/TagManager.h"
@@ -47,9 +46,7 @@ UnitSpawnerComponent* UnitSpawnerComponent::create() {
     return component;
 }
 
-UnitSpawnerComponent::~UnitSpawnerComponent() {
-    EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
-}
+UnitSpawnerComponent::~UnitSpawnerComponent() = default;
 
 void UnitSpawnerComponent::setupWithDictionary(const engine::VariantMap& dictionary) {
     interval_ = dictionaryGetFloat(dictionary, "SpawnInterval");
@@ -68,19 +65,18 @@ void UnitSpawnerComponent::onAdd() {
 
 void UnitSpawnerComponent::onEnter() {
     spawned_ = 0;
-    EventDispatcherHelper::getInstance().addEventListener(
-        GameEvents::GAME_OVER.name(), [this](engine::EventCustom&) { stopPendingSpawn(); }, this);
+    gameOver_ = listenEvent(GameEvents::GAME_OVER, [this] { stopPendingSpawn(); });
     spawnNextAfterDelay();
 }
 
 void UnitSpawnerComponent::onExit() {
     stopPendingSpawn();
-    EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+    gameOver_.reset();
 }
 
 void UnitSpawnerComponent::onRemove() {
     stopPendingSpawn();
-    EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+    gameOver_.reset();
     skeleton_ = nullptr;
 }
 

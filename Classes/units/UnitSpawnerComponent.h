@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/EventSubscription.h"
 #include "base/Types.h"
 #include "entity/BaseComponent.h"
 
@@ -63,6 +64,7 @@ private:
     std::vector<std::string> types_;
     engine::SkeletonAnimation* skeleton_ = nullptr;  // the owner, while attached
     int spawned_ = 0;
+    EventSubscription gameOver_;  // while in the scene
 };
 
 }  // namespace ww

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameEvents.h"
+#include "app/GameRegistry.h"
 #include "app/Random.h"
 #include "app/TagManager.h"
 #include "app/UnitsShowcaseScene.h"
@@ -49,7 +50,8 @@ TEST(UnitsShowcaseScene, RunsAWholeWaveOnTheShippedContentWithoutDataErrors) {
     }
     EXPECT_EQ(capture.assertionCount(), 0u);
     for (const auto& record : capture.records())
-        if (record.level == engine::LogLevel::Error || record.tag == "assert") ADD_FAILURE() << record.message;
+        if (record.level == engine::LogLevel::Error || record.tag == "assert")
+            ADD_FAILURE() << record.message;
     EXPECT_TRUE(sawSpiderling);
     EXPECT_LT(fewest, 3u) << "the wave was (almost) cleared";
     EXPECT_GT(objects->getChildrenCount(), 0u) << "and a new one came";

@@ -158,6 +158,11 @@ TEST_P(DamageCaseTest, DealsTheExpectedDamage) {
     const std::size_t children = field->getChildrenCount();
     EXPECT_NEAR(hit(effect, unit), c.expected, 1e-3f);
     EXPECT_EQ(field->getChildrenCount() - children, c.marker ? 1u : 0u) << "critical marker";
+    if (c.marker) {
+        Attribute* multiplier = effects(effect->getOwner())->getAttribute("CriticalMultiplier");
+        ASSERT_NE(multiplier, nullptr) << "made on the attacker at the first critical strike";
+        EXPECT_FLOAT_EQ(multiplier->getBaseValue(), DamageEffect::CRITICAL_MULTIPLIER);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamageCaseTest, testing::ValuesIn(DAMAGE_CASES),

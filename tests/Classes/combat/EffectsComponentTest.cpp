@@ -82,6 +82,20 @@ TEST_F(EffectsTest, RepeatsBeforeExpiryAndInstantGoesAtTheNextUpdate) {
     }
 }
 
+TEST_F(EffectsTest, EachApplicationRollsTheChanceTimesTheMultiplier) {
+    const struct { float chance, multiplier; } cases[] = {{1, 1}, {0.5f, 1}, {0.5f, 0.5f}, {1, 0.1f}};
+    for (const auto& c : cases) {
+        RefPtr<CountingEffect> effect = CountingEffect::create(Effect::DURATION_INFINITY, FRAME);
+        effect->setChance(c.chance);
+        effect->setMultiplier(c.multiplier);
+        effects->addDurationEffect(effect);
+        step(2000 * FRAME);
+        effects->removeDurationEffect(effect);
+        EXPECT_NEAR(effect->applications / 2000.0, c.chance * c.multiplier, 0.035)
+            << c.chance << " x " << c.multiplier;
+    }
+}
+
 TEST_F(EffectsTest, TheSameEffectAgainLengthensTheFirstWithoutApplying) {
     RefPtr<CountingEffect> first = CountingEffect::create(3);
     effects->addDurationEffect(first);
@@ -118,7 +132,9 @@ TEST_F(EffectsTest, EffectsMayChangeTheListsWhileTheyAreWalked) {
         effects->removeAllPermanentEffects();
     };
     RefPtr<CountingEffect> growing = CountingEffect::create(Effect::DURATION_INFINITY, FRAME);
-    growing->onApply = [&] { effects->addPermanentEffect(CountingEffect::create(Effect::DURATION_INFINITY)); };
+    growing->onApply = [&] {
+        effects->addPermanentEffect(CountingEffect::create(Effect::DURATION_INFINITY));
+    };
     effects->addPermanentEffect(growing);
     effects->addDurationEffect(selfCast);
     step(1);
@@ -177,7 +193,8 @@ TEST(EffectsLoader, BuildsByClassWithTheCommonKeysAndLeavesUnknownClassesOut) {
 
     engine::ScopedLogCapture capture;
     auto effects = loader.createArrayOfEffects(engine::VariantList{
-        VariantMap{{"Class", "Teleportation"}}, VariantMap{{"Class", "Modifier"}, {"Attribute", "Damage"}, {"Type", "Summand"}, {"Value", 2}},
+        VariantMap{{"Class", "Teleportation"}},
+        VariantMap{{"Class", "Modifier"}, {"Attribute", "Damage"}, {"Type", "Summand"}, {"Value", 2}},
         VariantMap{{"Class", "DamagePercent"}}});
     EXPECT_EQ(capture.assertionCount(), 2u) << "unknown class, DamagePercent without Percent";
     ASSERT_EQ(effects.size(), 1u);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/units/UnitsTestSupport.h"
+#include "base/Log.h"
 #include "units/AnimationComponent.h"
 
 using namespace ww;
@@ -113,6 +114,17 @@ TEST_F(AnimationComponentTest, SetupSkinAdditionalAndStopExceptDefault) {
     animation->stopAllAnimationsExceptDefault();
     for (int track = 1; track <= 8; ++track) EXPECT_EQ(animation->getCurrentAnimation(track), "") << track;
     EXPECT_EQ(animation->getCurrentAnimation(0), "Move");
+}
+
+TEST_F(AnimationComponentTest, RememberedAttachmentsComeBackAfterASkinChange) {
+    animation->setAttachment("body", "");  // hide the body
+    EXPECT_EQ(unit->findSlot("body")->getAttachment(), nullptr);
+    animation->setSkin("Ragged");  // slots back to the setup pose, then the remembered attachment
+    EXPECT_EQ(unit->findSlot("body")->getAttachment(), nullptr);
+
+    engine::ScopedLogCapture capture;
+    animation->setAttachment("body", "wing");
+    EXPECT_TRUE(capture.contains("Can't set attachment: wing to slot: body"));
 }
 
 }  // namespace

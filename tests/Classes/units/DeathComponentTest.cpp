@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Classes/units/UnitsTestSupport.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
@@ -39,11 +38,13 @@ protected:
         TeamComponent::reset();
         field = Node::create();
         scene->addChild(field);
-        EventDispatcherHelper::getInstance().addEventListener(
-            GameEvents::UNIT_DEATH.name(), [this](engine::EventCustom&) { ++deathEvents; }, this);
+        deaths = listenEvent(GameEvents::UNIT_DEATH, [this](Node* unit) {
+            ++deathEvents;
+            EXPECT_NE(unit, nullptr);
+        });
     }
     void TearDown() override {
-        EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+        deaths.reset();
         TeamComponent::removeTeamsTracker(&recorder);
         TeamComponent::reset();
         SceneTest::TearDown();
@@ -70,6 +71,7 @@ protected:
 
     Node* field = nullptr;
     int deathEvents = 0;
+    EventSubscription deaths;
     CountRecorder recorder;
 };
 

@@ -7,6 +7,7 @@
 
 #include "Classes/units/UnitsTestSupport.h"
 #include "app/GameEvents.h"
+#include "app/GameRegistry.h"
 #include "base/Log.h"
 #include "combat/DamageEffect.h"
 #include "entity/ComponentsLoader.h"

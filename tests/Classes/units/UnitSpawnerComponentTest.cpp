@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Classes/units/UnitsTestSupport.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
 #include "scene/Director.h"
@@ -70,7 +69,7 @@ TEST_F(SpawnerTest, UnlimitedSpawnerStopsAtGameOverAndWhenTheComponentGoes) {
     addBrood({{"SpawnInterval", 1}, {"Types", VariantList{"Spiderling", "Zombie"}}});
     step(5.5f);
     EXPECT_GE(spawns.size(), 4u);
-    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::GAME_OVER.name());
+    postEvent(GameEvents::GAME_OVER);
     const std::size_t atGameOver = spawns.size();
     step(5);
     EXPECT_EQ(spawns.size(), atGameOver);
