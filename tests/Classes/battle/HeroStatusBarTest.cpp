@@ -34,7 +34,7 @@ protected:
 // the rest close up.
 TEST_F(HeroStatusBarTest, EffectIconsLineUpAndCloseUp) {
     EXPECT_EQ(bar->getNextEffectPosition(), (engine::Vec2{100, 70}));
-    engine::Node* timed = icon();
+    engine::RefPtr<engine::Node> timed = icon();  // kept to look at after it has gone
     engine::Node* lasting = icon();
     bar->addDurationEffect(timed, 1);
     bar->addDurationEffect(lasting, -1);
