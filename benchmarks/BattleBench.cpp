@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include "app/GameRegistry.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/GameRegistry.h"
 #include "Figures.h"
 #include "app/GameRegistry.h"
 #include "app/Random.h"

@@ -11,6 +11,7 @@
 #include "combat/InstantProjectile.h"
 #include "combat/RayProjectile.h"
 #include "combat/SkyFallProjectile.h"
+#include "combat/SpellButtonLoader.h"
 #include "combat/StraightLineProjectile.h"
 #include "combat/WeaponComponent.h"
 #include "entity/BaseComponent.h"
@@ -50,22 +51,22 @@ ComponentsLoader::Factory factoryOf() {
 void GameRegistry::registerComponents() {
     // In data order; the commented rows are still to come.
     const std::pair<const char*, ComponentsLoader::Factory> table[] = {
-        {AnimationComponent::COMPONENT_NAME, factoryOf<AnimationComponent>()},
+        {"Animation", factoryOf<AnimationComponent>()},
         {MovementComponent::COMPONENT_NAME,
          [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
         {PhysicsComponent::COMPONENT_NAME, factoryOf<PhysicsComponent>()},
-        {HealthComponent::COMPONENT_NAME,
+        {"Health",
          [] {
              return static_cast<BaseComponent*>(
                  HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
          }},
-        {DeathComponent::COMPONENT_NAME, factoryOf<DeathComponent>()},
-        {TeamComponent::COMPONENT_NAME,
+        {"Death", factoryOf<DeathComponent>()},
+        {"Team",
          [] {
              return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
          }},
         {WeaponComponent::COMPONENT_NAME, factoryOf<WeaponComponent>()},
-        {EffectsComponent::COMPONENT_NAME, factoryOf<EffectsComponent>()},
+        {"Effects", factoryOf<EffectsComponent>()},
         {BulletTrail::COMPONENT_NAME, factoryOf<BulletTrail>()},
         {"StraightLineProjectile", factoryOf<StraightLineProjectile>()},
         {"SkyFallProjectile", factoryOf<SkyFallProjectile>()},
@@ -84,7 +85,7 @@ void GameRegistry::registerComponents() {
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
         {CastingComponent::COMPONENT_NAME, factoryOf<CastingComponent>()},
-        {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
+        {"Blood", factoryOf<BloodComponent>()},
         {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
@@ -94,12 +95,12 @@ void GameRegistry::registerComponents() {
         {"PerspectiveHandler_NU",
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         {EnemyUnit::REGISTERED_NAME, factoryOf<EnemyUnit>()},
-        {ResurrectionComponent::COMPONENT_NAME, factoryOf<ResurrectionComponent>()},
-        {TroopComponent::COMPONENT_NAME, factoryOf<TroopComponent>()},
+        {"Resurrection", factoryOf<ResurrectionComponent>()},
+        {"Troop", factoryOf<TroopComponent>()},
         {TargetTrackerComponent::COMPONENT_NAME, factoryOf<TargetTrackerComponent>()},
         {StateHandlerComponent::COMPONENT_NAME, factoryOf<StateHandlerComponent>()},
         {TeleportComponent::COMPONENT_NAME, factoryOf<TeleportComponent>()},
-        {UnitSpawnerComponent::COMPONENT_NAME, factoryOf<UnitSpawnerComponent>()},
+        {"UnitSpawner", factoryOf<UnitSpawnerComponent>()},
     };
     ComponentsLoader& loader = ComponentsLoader::getInstance();
     for (const auto& [name, factory] : table) loader.registerComponentLoader(name, factory);
@@ -115,6 +116,7 @@ void GameRegistry::registerLayoutClasses() {
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+    SpellButtonLoader::registerIn(library);
     library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
 }
 

@@ -9,6 +9,7 @@
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
 #include "app/EventDispatcherHelper.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/MenuButton.h"
 #include "app/NodeExtension.h"
@@ -720,6 +721,7 @@ void GameScene::victory() {
     engine::RefPtr<GameScene> keepAlive(this);
     ended_ = true;
     dropActiveControl();
+    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
     postEvent(GameEvents::VICTORY, level_->getName());
     stopBattle();
     killEnemies(VICTORY_ANIMATION_SCALE);
@@ -729,8 +731,7 @@ void GameScene::victory() {
         adjustVictoryRewards(level_->getVictoryRewards(), profile->isLevelCompleted(level_->getName()));
     profile->setLevelCompleted(level_->getName());
     if (level_->hasVictoryEvents())
-        for (const auto& [name, value] : level_->getVictoryEvents())
-            EventDispatcherHelper::getInstance().dispatchEvent(name, value);
+        for (const auto& [name, value] : level_->getVictoryEvents()) events.dispatchEvent(name, value);
 
     if (wall_) {
         wall_->setRepairsEnabled(false);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "battle/ItemSpawnTarget.h"
@@ -64,6 +65,7 @@ class GameScene : public engine::Node,
 public:
     static constexpr int PLAYER_TEAM = 1;
     static constexpr int ENEMIES_TEAM = 2;
+    static constexpr const char* GAME_OVER_EVENT = GameEvents::GAME_OVER.name();
     static constexpr const char* OBJECTS_NODE_TAG = "ObjectsNode";
     static constexpr const char* LAYOUT = "GameScene";
     static constexpr const char* LAYOUT_CLASS_NAME = "GameScene";
@@ -75,7 +77,8 @@ public:
     static constexpr const char* UNITS_FOLDER = "Units/";
     static constexpr const char* RENDERER_KEY = "Renderer";
     static constexpr const char* PREFAB_EXTENSION = ".plist";
-    static constexpr const char* BATTLE_SHEETS[2] = {"LayoutImages/Game Scene.plist", "Images/Common.plist"};
+    static constexpr const char* BATTLE_SHEETS[3] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
+                                                     "Images/Combat.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
     static constexpr float WALL_X = 220;
     static constexpr float WALL_HALF_WIDTH = 60;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
 #include "battle/RunesDialog.h"

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "app/GameEvents.h"
 #include "app/GameRegistry.h"
 #include "app/Random.h"

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "BattleTestSupport.h"
 #include "actions/Actions.h"
-#include "app/EventSubscription.h"
+#include "app/EventDispatcherHelper.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
-#include "app/GameRegistry.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
 #include "app/Random.h"
@@ -29,7 +31,12 @@
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
+#include "combat/ActiveUnitControl.h"
+#include "combat/Projectile.h"
+#include "combat/SpellButton.h"
+#include "combat/WeaponComponent.h"
 #include "entity/ComponentsLoader.h"
+#include "media/ProgressTimer.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "physics/PhysicsSystem.h"
@@ -37,6 +44,7 @@
 #include "progression/EnergyHandler.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
+#include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
@@ -49,6 +57,9 @@ using engine::VariantList;
 using engine::VariantMap;
 
 namespace {
+
+// Energy regenerates with the clock while a test runs: a charge shows as a drop of about one.
+constexpr float ENERGY_TOLERANCE = 0.05f;
 
 VariantMap monster(int line, bool statusBar = false) {
     VariantMap entry{{"Type", "TestMonster"}, {"Line", line}};
@@ -282,7 +293,7 @@ TEST_F(GameSceneTest, EnergyAfterEachWayOut) {
                 EXPECT_EQ(battle->getPauseDialog(), nullptr);
             }
         }
-        EXPECT_FLOAT_EQ(before - energy(), c.cost);
+        EXPECT_NEAR(before - energy(), c.cost, ENERGY_TOLERANCE);
     }
 }
 
@@ -336,7 +347,7 @@ TEST_F(GameSceneTest, ReplayFromThePauseResumesEverything) {
     const float before = energy();
     pauseButton(Localization::getInstance()->getString("Replay"))->getCallback()();
     seconds(0.5f);
-    EXPECT_FLOAT_EQ(before - energy(), 1);
+    EXPECT_NEAR(before - energy(), 1, ENERGY_TOLERANCE);
     EXPECT_EQ(battle->getRestartCount(), 1);
     EXPECT_FALSE(battle->isPaused());
     EXPECT_FALSE(battle->getStatusBar()->isPaused());
@@ -530,6 +541,49 @@ TEST_F(BattleSpeedTest, ThreeTimesFasterEndsAtTheSameStepWithTheSameField) {
     EXPECT_EQ(fast, normal);
     EXPECT_GT(normal.endStep, 200u);
     for (const engine::Vec2& position : normal.positions) EXPECT_LT(position.x, 1000);  // they walked in
+}
+
+TEST_F(GameSceneTest, HeroShootsWhereTheFingerIsAndItsSpellButtonsCharge) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    ActiveUnitControl* control = battle->getActiveControl();
+    ASSERT_NE(control, nullptr);
+    auto* weapon = findComponent<WeaponComponent>(battle->getHero());
+    ASSERT_TRUE(weapon && weapon->getWeaponItem());
+    const float fullMagazine = weapon->getWeaponItem()->getAmmoCount();
+
+    // The FastAccess spells, rightmost button first.
+    const std::vector<SpellButton*>& buttons = battle->getSpellControls();
+    ASSERT_EQ(buttons.size(), 3u);
+    const char* const names[] = {"Meteor", "Lightning", "Fury"};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        ASSERT_NE(buttons[i]->getSpell(), nullptr);
+        EXPECT_EQ(buttons[i]->getSpell()->getName(), names[i]);
+        if (i > 0) EXPECT_LT(buttons[i]->getPositionX(), buttons[i - 1]->getPositionX());
+    }
+
+    struct LowestAmmo : WeaponListener {
+        void onChangedAmmoCount(int count, float) override { lowest = std::min(lowest, count); }
+        int lowest = 1000;
+    } heard;
+    weapon->addListener(&heard);
+    ASSERT_TRUE(control->attackBegan({700, 300}));
+    EXPECT_EQ(weapon->getTarget()->getPosition(), (engine::Vec2{700, 300}));
+    seconds(1.5f);
+    control->attackEnded();
+    weapon->removeListener(&heard);
+    EXPECT_LT(heard.lowest, static_cast<int>(fullMagazine));  // bolts went out (the magazine refills fast)
+    ASSERT_NE(buttons[0]->getChargeIndicator(), nullptr);
+    EXPECT_TRUE(buttons[0]->getChargeIndicator()->isVisible());  // shaded while charging
+
+    // A press selects and starts aiming; a second press cancels.
+    buttons[2]->getSpell()->charge(100);
+    battle->onButtonPressed(buttons[1]);
+    EXPECT_TRUE(buttons[1]->isSelected());
+    EXPECT_TRUE(control->isAiming());
+    battle->onButtonPressed(buttons[1]);
+    EXPECT_FALSE(buttons[1]->isSelected());
+    EXPECT_FALSE(control->isAiming());
+    EXPECT_FLOAT_EQ(engine::Director::getInstance().getTimeScale(), 1);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
-#include "app/EventSubscription.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
 #include "battle/RunesDialog.h"
@@ -229,7 +229,7 @@ TEST_F(WallRepairTest, RunesToShowGrowWithTheDamage) {
 
 TEST_F(WallRepairTest, RepairsOnlyWhenTheFingerLiftsWithNoRunePending) {
     int fixes = 0;
-    EventSubscription fixed = listenEvent(GameEvents::FIX_BARRIER, [&] { ++fixes; });
+    EventSubscription heard = listenEvent(GameEvents::FIX_BARRIER, [&] { ++fixes; });
     healthOf(0)->setHealth(700);
     wall->healWallPart(wall->getWallParts()[0].get());
     seconds(0.5f);

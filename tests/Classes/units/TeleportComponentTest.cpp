@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "Classes/units/MovementTestSupport.h"
 #include "app/AudioHandler.h"
 #include "app/GameRegistry.h"
