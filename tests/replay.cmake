@@ -18,3 +18,10 @@ set_tests_properties(replay.AutoplayBattlePrintsItsResultAndEnds PROPERTIES
 add_test(NAME replay.AutoplayOfAMissingLevelExitsWith2
          COMMAND ${CMAKE_COMMAND} -DWALLWARDEN=$<TARGET_FILE:wallwarden> -DWORK=${CMAKE_BINARY_DIR}/replay-missing
                  -P ${CMAKE_SOURCE_DIR}/tests/support/MissingLevelCheck.cmake)
+# The autoplay player wins the first level with the witcher, well within its time.
+add_test(NAME replay.AutoplayWinsTheFirstLevel
+         COMMAND wallwarden --headless --autoplay --level 1-1 --hero Witcher --seed 3 --frames 20000
+                 --data-dir ${CMAKE_BINARY_DIR}/replay-victory-data)
+set_tests_properties(replay.AutoplayWinsTheFirstLevel PROPERTIES
+    PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=Witcher seed=3 result=victory time=[0-9.]+ kills=[1-9][0-9]* wall="
+    FAIL_REGULAR_EXPRESSION "E/assert")

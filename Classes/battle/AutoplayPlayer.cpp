@@ -1,5 +1,6 @@
 #include "battle/AutoplayPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -82,8 +83,10 @@ std::vector<AutoplayPlayer::Monster> AutoplayPlayer::visibleMonsters(const GameS
         if (!unit || !unit->isVisible()) continue;
         const HealthComponent* health = findComponent<HealthComponent>(unit);
         if (!health || health->getHealth() <= 0) continue;
-        const engine::Vec2 at = worldPosition(unit);
-        if (at.x <= wall || at.x >= right) continue;
+        engine::Vec2 at = worldPosition(unit);
+        // A monster at the right edge shows part of its body: the finger goes on what shows.
+        if (at.x <= wall || at.x >= right + EDGE_MARGIN) continue;
+        at.x = std::min(at.x, right - EDGE_INSET);
         monsters.push_back({at, health->getHealth(), health->getMaxHealth()});
     }
     return monsters;

@@ -33,6 +33,8 @@ public:
     static constexpr int SPELL_MIN_MONSTERS = 3;
     static constexpr float CLUSTER_RADIUS = 110;
     static constexpr float THREAT_WEIGHT = 30;
+    static constexpr float EDGE_MARGIN = 40;
+    static constexpr float EDGE_INSET = 12;
     // A finger in flight is lifted now and then, so weapons that reload on release get the chance.
     static constexpr float RELEASE_EVERY_SECONDS = 4;
 
