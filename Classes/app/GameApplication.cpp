@@ -13,8 +13,10 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
+#include "app/TweenDisplayNode.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "battle/SpawnItemInfo.h"
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
@@ -26,9 +28,11 @@
 #include "platform/UserDefault.h"
 #include "progression/HeroMerge.h"
 #include "progression/Profile.h"
+#include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
 #include "units/ActionsLoader.h"
+#include "units/DeathComponent.h"
 
 namespace ww {
 
@@ -78,6 +82,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     logStep(9, "component types");
     registerComponentTypes();
+    installDeathRewards();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -168,6 +173,21 @@ void GameApplication::registerComponentTypes() {
     GameRegistry::registerComponents();
     ComponentsLoader::getInstance().setActionBuilder(
         [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
+}
+
+void GameApplication::installDeathRewards() {
+    DeathComponent::setRewardHandler([](engine::Node*, const engine::VariantMap& dictionary) {
+        if (Reward* reward = Reward::create(dictionary)) reward->makeRewardWithChance();
+    });
+    DeathComponent::setPotionHandler([](engine::Node* unit, const DeathComponent::PotionDrop& drop) {
+        if (drop.itemPath.empty()) return;
+        SpawnItemInfo* info = SpawnItemInfo::create();
+        info->setItemPath(drop.itemPath);
+        if (unit) info->setLocation(unit->getPosition());
+        Reward* reward = Reward::create(info);
+        reward->setChance(drop.chance);
+        reward->makeRewardWithChance();
+    });
 }
 
 void GameApplication::registerGrayscaleShader() {

@@ -42,6 +42,9 @@ public:
     // What follows the launch loading screen.
     static void showFirstScreen();
     static void mergeHeroes();
+    // Monster deaths pay their "Rewards" and their drawn potion through the reward system, each by
+    // its own chance (the potion is dropped where the unit died).
+    static void installDeathRewards();
 
 private:
     static void seedRandomGenerator();
