@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/MenuButton.h"
 #include "app/TweenDisplayNode.h"
 #include "combat/EffectsComponent.h"
 #include "entity/BaseComponent.h"
@@ -101,6 +102,7 @@ void GameRegistry::registerLayoutClasses() {
     //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
+    library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
     library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
 }
