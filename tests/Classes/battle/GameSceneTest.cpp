@@ -20,6 +20,7 @@
 #include "app/TagManager.h"
 #include "app/TweenDisplayNode.h"
 #include "app/ValueCache.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/BattleEndPanel.h"
 #include "battle/BattleField.h"
@@ -141,6 +142,9 @@ protected:
         return nullptr;
     }
 
+    // Energy regenerates on the monotonic clock: held still, only the battle changes it.
+    engine::ManualClock clock;
+    engine::ScopedClock scopedClock{clock};
     engine::RefPtr<GameScene> battle;
     std::vector<std::string> events;
     std::vector<EventSubscription> subscriptions;
