@@ -101,6 +101,7 @@ public:
     static std::string getRewardText(const Reward& reward);
     static std::string getTimelineName(const Reward& reward, bool chosen);
 
+    using Dialog::show;
     void show(bool animated) override;
     void onExit() override;
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
