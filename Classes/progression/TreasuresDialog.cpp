@@ -183,8 +183,12 @@ void TreasuresDialog::onExit() {
 }
 
 int TreasuresDialog::recalcRewardSize(int base, int step) {
+    return recalcRewardSize(base, step,
+                            Profile::getInstance() ? Profile::getInstance()->getCompletedLevelsCount() : 0);
+}
+
+int TreasuresDialog::recalcRewardSize(int base, int step, int levels) {
     if (!WW_CHECK(step > 0, "reward step %d is not above 0", step)) return base;
-    const int levels = Profile::getInstance() ? Profile::getInstance()->getCompletedLevelsCount() : 0;
     const float product = static_cast<float>(base) * (1.0f + static_cast<float>(levels) / LEVEL_DIVISOR);
     return step * (static_cast<int>(product) / step);
 }

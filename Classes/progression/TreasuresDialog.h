@@ -69,11 +69,14 @@ public:
     // A request is loading the chest sheet / a dialog is shown.
     static bool isRequestPending();
     static bool isDialogShown();
+    static TreasuresDialog* create() { return engine::makeAutoreleased<TreasuresDialog>(); }
     // Registers the class and reads the layout; nullptr (reported) when it gives no dialog.
     static TreasuresDialog* createFromLayout();
 
-    // step × (trunc(base × (1 + completed levels / 15)) div step), the product in float.
+    // step × (trunc(base × (1 + completed levels / 15)) div step), the product in float; the
+    // profile's completion markers (chapters and locks too) unless a count is given.
     static int recalcRewardSize(int base, int step);
+    static int recalcRewardSize(int base, int step, int completedLevels);
     // The weighted table, built on the first draw of the process and kept.
     static const std::vector<engine::RefPtr<Reward>>& getRewardTable();
     // The table entry a roll in [0, TOTAL_WEIGHT) draws.
