@@ -1,6 +1,7 @@
 #include "progression/ItemTracker.h"
 
 #include "app/Collections.h"
+#include "app/EventDispatcherHelper.h"
 #include "input/Event.h"
 #include "progression/ConsumableItem.h"
 #include "progression/EquippableItem.h"
@@ -16,6 +17,8 @@ bool ItemTracker::init(const engine::VariantMap& dictionary) {
 }
 
 void ItemTracker::onEvent(engine::EventCustom& event) {
+    // A value event named by mistake carries a Variant, not an item.
+    if (EventDispatcherHelper::getInstance().getVariantPayload(event)) return;
     auto* item = static_cast<InventoryItem*>(event.getUserData());
     if (!item) return;
     if (!itemName_.empty() && item->getName() != itemName_) return;

@@ -6,10 +6,10 @@
 
 namespace ww {
 
-// Counts items received ("ItemTracker"; the event's payload is the InventoryItem, as with
-// "GotItem"). Conditions, each only when set: "ItemName" the item's name; "ItemType" "Equippable"
-// or "Consumable" its class; then "EquipType" its equippable type or, without it, "SlotName" its
-// slot kind (either makes the item need to be equippable; "EquipType" wins when both are set).
+// Counts items received ("ItemTracker"; the event must carry an InventoryItem, as "GotItem" and
+// "BoughtItem" do; value payloads are ignored). Conditions, each only when set: "ItemName" the item's name;
+// "ItemType" "Equippable" or "Consumable" its class; then "EquipType" its equippable type or, without it,
+// "SlotName" its slot kind (either makes the item need to be equippable; "EquipType" wins when both are set).
 class ItemTracker : public EventTrackerTask {
 public:
     static constexpr const char* CLASS_NAME = "ItemTracker";

@@ -243,6 +243,12 @@ TEST(ItemTrackerTest, EachKeyAgainstAWeaponARingAndAPotion) {
     }
 }
 
+TEST(ItemTrackerTest, AValueEventIsNoItem) {
+    RefPtr<Task> task = build({{"Class", "ItemTracker"}, {"Name", "Potions"}, {"EventName", "UsePotion"}});
+    postEvent(GameEvents::USE_POTION, "Health");
+    EXPECT_EQ(as<EventTrackerTask>(task)->getEventFiresCount(), 0);
+}
+
 class TimeWindowTest : public ::testing::Test {
 protected:
     engine::ManualClock clock;
