@@ -23,6 +23,10 @@ sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_death.mp3" \
 sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_fall.mp3" \
     synth 0.35 pinknoise lowpass 300 fade q 0.005 0.35 0.25 gain -n -3
 
+# Spending money: two bright coin pings a fifth apart, 0.3 s.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/spend_money.mp3" \
+    synth 0.3 sine 1760 sine 2637 remix - fade q 0.002 0.3 0.25 gain -n -5
+
 # Teleport: a 0.35 s shimmer, a rising sine sweep under a tremolo, fading at both ends.
 sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/teleport.mp3" \
     synth 0.35 sine 500-2400 sine 750-3600 remix - tremolo 28 70 fade q 0.04 0.35 0.15 gain -n -4
