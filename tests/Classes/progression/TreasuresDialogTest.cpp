@@ -198,7 +198,7 @@ protected:
 TEST_F(TreasuresDialogTest, OpeningTheMiddleChestPaysItAloneAndHalfOpensTheOthers) {
     TreasuresDialog::requestShow();
     frames(3);
-    TreasuresDialog* dialog = findDialog();
+    RefPtr<TreasuresDialog> dialog(findDialog());  // a hidden dialog leaves its scene
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->getChests().size(), 3u);
     for (std::size_t i = 1; i < 3; ++i)
@@ -243,7 +243,7 @@ TEST_F(TreasuresDialogTest, OpeningTheMiddleChestPaysItAloneAndHalfOpensTheOther
 TEST_F(TreasuresDialogTest, TheChosenCoinChestPaysItsCoinsOnce) {
     TreasuresDialog::requestShow();
     frames(3);
-    TreasuresDialog* dialog = findDialog();
+    RefPtr<TreasuresDialog> dialog(findDialog());  // a hidden dialog leaves its scene
     ASSERT_NE(dialog, nullptr);
     // 7 levels make the first entry worth 250; a seed makes the middle chest draw it.
     TreasuresDialog::resetRewardTableForTests();
