@@ -600,48 +600,49 @@ TEST_F(GameSceneStatisticsTest, TheStopSavesTheAchievements) {
     EXPECT_EQ(
         engine::FileUtils::getInstance().getValueMapFromFile(Profile::getInstance()->getAchievementsPath()),
         (VariantMap{{"FirstBlood", VariantMap{{"Kill", VariantMap{{"CurrentCount", 1}}}}}}));
-    TEST_F(GameSceneTest, HeroShootsWhereTheFingerIsAndItsSpellButtonsCharge) {
-        ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
-        ActiveUnitControl* control = battle->getActiveControl();
-        ASSERT_NE(control, nullptr);
-        auto* weapon = findComponent<WeaponComponent>(battle->getHero());
-        ASSERT_TRUE(weapon && weapon->getWeaponItem());
-        const float fullMagazine = weapon->getWeaponItem()->getAmmoCount();
+}
 
-        // The FastAccess spells, rightmost button first.
-        const std::vector<SpellButton*>& buttons = battle->getSpellControls();
-        ASSERT_EQ(buttons.size(), 3u);
-        const char* const names[] = {"Meteor", "Lightning", "Fury"};
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            ASSERT_NE(buttons[i]->getSpell(), nullptr);
-            EXPECT_EQ(buttons[i]->getSpell()->getName(), names[i]);
-            if (i > 0) EXPECT_LT(buttons[i]->getPositionX(), buttons[i - 1]->getPositionX());
-        }
+TEST_F(GameSceneTest, HeroShootsWhereTheFingerIsAndItsSpellButtonsCharge) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    ActiveUnitControl* control = battle->getActiveControl();
+    ASSERT_NE(control, nullptr);
+    auto* weapon = findComponent<WeaponComponent>(battle->getHero());
+    ASSERT_TRUE(weapon && weapon->getWeaponItem());
+    const float fullMagazine = weapon->getWeaponItem()->getAmmoCount();
 
-        struct LowestAmmo : WeaponListener {
-            void onChangedAmmoCount(int count, float) override { lowest = std::min(lowest, count); }
-            int lowest = 1000;
-        } heard;
-        weapon->addListener(&heard);
-        ASSERT_TRUE(control->attackBegan({700, 300}));
-        EXPECT_EQ(weapon->getTarget()->getPosition(), (engine::Vec2{700, 300}));
-        seconds(1.5f);
-        control->attackEnded();
-        weapon->removeListener(&heard);
-        EXPECT_LT(heard.lowest,
-                  static_cast<int>(fullMagazine));  // bolts went out (the magazine refills fast)
-        ASSERT_NE(buttons[0]->getChargeIndicator(), nullptr);
-        EXPECT_TRUE(buttons[0]->getChargeIndicator()->isVisible());  // shaded while charging
-
-        // A press selects and starts aiming; a second press cancels.
-        buttons[2]->getSpell()->charge(100);
-        battle->onButtonPressed(buttons[1]);
-        EXPECT_TRUE(buttons[1]->isSelected());
-        EXPECT_TRUE(control->isAiming());
-        battle->onButtonPressed(buttons[1]);
-        EXPECT_FALSE(buttons[1]->isSelected());
-        EXPECT_FALSE(control->isAiming());
-        EXPECT_FLOAT_EQ(engine::Director::getInstance().getTimeScale(), 1);
+    // The FastAccess spells, rightmost button first.
+    const std::vector<SpellButton*>& buttons = battle->getSpellControls();
+    ASSERT_EQ(buttons.size(), 3u);
+    const char* const names[] = {"Meteor", "Lightning", "Fury"};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        ASSERT_NE(buttons[i]->getSpell(), nullptr);
+        EXPECT_EQ(buttons[i]->getSpell()->getName(), names[i]);
+        if (i > 0) EXPECT_LT(buttons[i]->getPositionX(), buttons[i - 1]->getPositionX());
     }
+
+    struct LowestAmmo : WeaponListener {
+        void onChangedAmmoCount(int count, float) override { lowest = std::min(lowest, count); }
+        int lowest = 1000;
+    } heard;
+    weapon->addListener(&heard);
+    ASSERT_TRUE(control->attackBegan({700, 300}));
+    EXPECT_EQ(weapon->getTarget()->getPosition(), (engine::Vec2{700, 300}));
+    seconds(1.5f);
+    control->attackEnded();
+    weapon->removeListener(&heard);
+    EXPECT_LT(heard.lowest, static_cast<int>(fullMagazine));  // bolts went out (the magazine refills fast)
+    ASSERT_NE(buttons[0]->getChargeIndicator(), nullptr);
+    EXPECT_TRUE(buttons[0]->getChargeIndicator()->isVisible());  // shaded while charging
+
+    // A press selects and starts aiming; a second press cancels.
+    buttons[2]->getSpell()->charge(100);
+    battle->onButtonPressed(buttons[1]);
+    EXPECT_TRUE(buttons[1]->isSelected());
+    EXPECT_TRUE(control->isAiming());
+    battle->onButtonPressed(buttons[1]);
+    EXPECT_FALSE(buttons[1]->isSelected());
+    EXPECT_FALSE(control->isAiming());
+    EXPECT_FLOAT_EQ(engine::Director::getInstance().getTimeScale(), 1);
+}
 
 }  // namespace
