@@ -2,18 +2,24 @@
 
 #include <utility>
 
+#include "app/MenuButton.h"
+#include "app/TweenDisplayNode.h"
 #include "combat/EffectsComponent.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
 #include "entity/TagComponent.h"
+#include "layout/NodeClassLibrary.h"
 #include "physics/PhysicsComponent.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
 #include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
+#include "units/PerspectiveHandlerComponent.h"
 #include "units/ResurrectionComponent.h"
 #include "units/TeamComponent.h"
+#include "units/TeleportComponent.h"
 #include "units/TroopComponent.h"
 #include "units/UnitSpawnerComponent.h"
 
@@ -32,7 +38,8 @@ void GameRegistry::registerComponents() {
     // In data order; the commented rows are still to come.
     const std::pair<const char*, ComponentsLoader::Factory> table[] = {
         {AnimationComponent::COMPONENT_NAME, factoryOf<AnimationComponent>()},
-        // "Movement"                 MovementComponent (speed 0)
+        {MovementComponent::COMPONENT_NAME,
+         [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
         {PhysicsComponent::COMPONENT_NAME, factoryOf<PhysicsComponent>()},
         {HealthComponent::COMPONENT_NAME,
          [] {
@@ -69,14 +76,16 @@ void GameRegistry::registerComponents() {
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
         {InfoComponent::COMPONENT_NAME, factoryOf<InfoComponent>()},
-        // "PerspectiveHandler"       PerspectiveHandlerComponent (flag true)
-        // "PerspectiveHandler_NU"    PerspectiveHandlerComponent (flag false)
+        {"PerspectiveHandler",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},
+        {"PerspectiveHandler_NU",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         // "EnemyUnit"                EnemyUnit
         {ResurrectionComponent::COMPONENT_NAME, factoryOf<ResurrectionComponent>()},
         {TroopComponent::COMPONENT_NAME, factoryOf<TroopComponent>()},
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
-        // "Teleport"                 TeleportComponent
+        {TeleportComponent::COMPONENT_NAME, factoryOf<TeleportComponent>()},
         {UnitSpawnerComponent::COMPONENT_NAME, factoryOf<UnitSpawnerComponent>()},
     };
     ComponentsLoader& loader = ComponentsLoader::getInstance();
@@ -90,6 +99,9 @@ void GameRegistry::registerLayoutClasses() {
     //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
     //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
+    engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
+    library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
+    library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
 }
 
 }  // namespace ww

@@ -11,6 +11,7 @@
 #include "entity/Prefab.h"
 #include "scene/Node.h"
 #include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
 
 namespace ww {
 
@@ -151,7 +152,9 @@ void DamageEffect::apply() {
         }
     }
     if (critical || instantKill) showCriticalMarker(target);
-    // The hit also slows a walking target (halving its speed) once units move.
+    // The hit staggers a walking target: it eases back to its speed.
+    if (MovementComponent* movement = findComponent<MovementComponent>(target))
+        movement->setCurrentSpeed(movement->getCurrentSpeed() * HIT_SLOWDOWN);
 }
 
 void DamageEffect::showCriticalMarker(engine::Node* target) {

@@ -24,6 +24,8 @@ public:
     static constexpr float INSTANT_KILL_CHANCE = 0.05f;
     static constexpr float MAX_RESISTANCE_IGNORE = 0.99f;
     static constexpr const char* BOSS_UNIT_TYPE = "Boss";
+    // A hit leaves a walking target this share of its current speed.
+    static constexpr float HIT_SLOWDOWN = 0.5f;
 
     // A value not above 0 is reported; the effect is still made.
     static DamageEffect* create(float value, DamageType type);

@@ -250,6 +250,10 @@ def skeleton(palette, weapon):
         {"name": "bullet", "parent": "rightHand", "y": P(-44)},
         {"name": "spawn", "parent": "root", "x": P(30 * f), "y": P(30)},
     ]
+    if palette.get("rootWalk"):
+        # Leg tips: the walk's keyed events name the foot on the ground (see "Move" below).
+        bones += [{"name": "leftFoot", "parent": "leftLeg", "y": P(-34)},
+                  {"name": "rightFoot", "parent": "rightLeg", "y": P(-34)}]
     slots = [
         {"name": "leftArm", "bone": "LeftShoulder", "attachment": "arm", "color": "d8d8d8ff"},
         {"name": "leftLeg", "bone": "leftLeg", "attachment": "leg"},
@@ -340,11 +344,69 @@ def skeleton(palette, weapon):
             "RightShoulder": {"rotate": keys("rotate", (0, 0), (0.7, -120 * f))}},
             "slots": {"body": {"color": keys("color", (0, "ffffffff"), (1.0, "a0a0a0ff"))},
                       "weapon": {"attachment": [{"time": 0.3, "name": None}]}}}
+    # Entering play: the unit rises out of the ground and fades in.
+    shown = [slot["name"] for slot in slots if slot["name"] != "hitbox"]
+    fade_in = {name: {"color": keys("color", (0, "ffffff00"), (0.5, "ffffffff"))} for name in shown}
+    animations["Appear"] = {"bones": {
+        "hip": {"translate": keys("translate", (0, 0, P(-40)), (0.6, 0, 0), curve=EASE)}},
+        "slots": fade_in}
+    # Teleporting: squeezed into a flicker, moved at the "Teleport" event half-way, back again.
+    flicker = {name: {"color": keys("color", (0, "ffffffff"), (0.3, "ffffff00"), (0.6, "ffffffff"))}
+               for name in shown}
+    animations["Teleport"] = {"bones": {
+        "root": {"scale": keys("scale", (0, 1, 1), (0.3, 0.3, 1.5), (0.6, 1, 1), curve=EASE)}},
+        "slots": flicker, "events": [{"time": 0.3, "name": "Teleport"}]}
+    events = {"Fire": {}, "Cast": {}, "Teleport": {}}
+    if palette.get("rootWalk"):
+        # Root-bone walk: while a foot is planted its leg swings back under the body, so keeping
+        # that foot still moves the unit. Each event names the foot that lands.
+        plants = [(0, "rightFoot"), (0.4, "leftFoot")] if f < 0 else [(0, "leftFoot"), (0.4, "rightFoot")]
+        animations["Move"]["events"] = [{"time": t, "name": name} for t, name in plants]
+        events.update({"leftFoot": {}, "rightFoot": {}})
     return {
         "skeleton": {"width": P(40), "height": P(110), "generator": "tools/skelgen"},
         "bones": bones, "slots": slots, "skins": skins,
-        "events": {"Fire": {}, "Cast": {}},
+        "events": events,
         "animations": animations,
+    }
+
+
+# --- Blink: the flash where a teleporting unit vanishes and arrives ----------------------------
+
+def make_blink_parts():
+    parts = {}
+    glow = Image(40 * PX, 40 * PX)
+    r = glow.w / 2 - 2
+    glow.paint(lambda x, y: sd_circle(x, y, r), (235, 245, 255), (120, 170, 255), outline=(70, 90, 200), line=2)
+    parts["glow"] = glow
+    ring = Image(56 * PX, 20 * PX)
+    ring.paint(lambda x, y: abs(math.hypot(x / (ring.w / 2 - 4), y / (ring.h / 2 - 4)) - 0.8) * ring.h * 0.4 - 3,
+               (200, 220, 255), (90, 120, 240), outline=(40, 60, 160), line=1.5, shine=False)
+    parts["ring"] = ring
+    return parts
+
+
+def blink_skeleton():
+    P = lambda v: round(v * PX, 3)
+    bones = [{"name": "root"}, {"name": "glow", "parent": "root", "y": P(40)}, {"name": "ring", "parent": "root"}]
+    slots = [{"name": "ring", "bone": "ring", "attachment": "ring"},
+             {"name": "glow", "bone": "glow", "attachment": "glow"}]
+    default = {"ring": {"ring": {"width": P(56), "height": P(20), "path": "ring"}},
+               "glow": {"glow": {"width": P(40), "height": P(40), "path": "glow"}}}
+
+    def burst(start_scale, end_scale, start_alpha, end_alpha):
+        return {"bones": {
+            "glow": {"scale": keys("scale", (0, start_scale, start_scale * 1.6), (0.4, end_scale, end_scale * 1.6),
+                                   curve=EASE)},
+            "ring": {"scale": keys("scale", (0, start_scale * 1.2, start_scale), (0.4, end_scale * 1.2, end_scale))}},
+            "slots": {name: {"color": keys("color", (0, "ffffff" + start_alpha), (0.4, "ffffff" + end_alpha))}
+                      for name in ("glow", "ring")}}
+
+    return {
+        "skeleton": {"width": P(56), "height": P(80), "generator": "tools/skelgen"},
+        "bones": bones, "slots": slots, "skins": {"default": default}, "events": {},
+        # Arriving: a flash that opens up and fades; vanishing: the flash closes in on the spot.
+        "animations": {"appear": burst(0.2, 1.4, "ff", "00"), "disappear": burst(1.4, 0.1, "60", "ff")},
     }
 
 
@@ -360,6 +422,9 @@ CHARACTERS = {
                          {"name": "Ragged", "skin": (128, 174, 108), "cloth": (84, 90, 122), "wounds": 3},
                          {"name": "Torn", "skin": (116, 156, 96), "cloth": (76, 80, 104), "wounds": 6},
                          {"name": "Pale", "skin": (200, 210, 190), "cloth": (120, 80, 70)}]}, "Axe"),
+    # A heavy brute walking left whose walk carries it (root-bone motion on its feet).
+    "Ogre": ({"facing": -1, "skin": (150, 160, 110), "cloth": (110, 80, 50), "metal": (100, 100, 110),
+              "eyes": (250, 200, 40), "armsForward": 20, "rootWalk": True}, "Axe"),
 }
 
 
@@ -485,6 +550,10 @@ def main():
         with open(os.path.join(data_dir, name + ".json"), "w") as f:
             json.dump(crawler(palette), f, indent=1)
         print("wrote", name)
+    write_atlas(image_dir, "Blink", make_blink_parts())
+    with open(os.path.join(data_dir, "Blink.json"), "w") as f:
+        json.dump(blink_skeleton(), f, indent=1)
+    print("wrote Blink")
 
 
 if __name__ == "__main__":
