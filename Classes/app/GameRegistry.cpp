@@ -11,6 +11,8 @@
 #include "entity/TagComponent.h"
 #include "layout/NodeClassLibrary.h"
 #include "physics/PhysicsComponent.h"
+#include "progression/EnergyBar.h"
+#include "progression/EquipmentComponent.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -72,7 +74,7 @@ void GameRegistry::registerComponents() {
         // "LifeDrainProjectile"      LifeDrainProjectile
         // "Casting"                  CastingComponent
         {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
-        // "Equipment"                EquipmentComponent
+        {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
         {InfoComponent::COMPONENT_NAME, factoryOf<InfoComponent>()},
@@ -102,6 +104,7 @@ void GameRegistry::registerLayoutClasses() {
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+    library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
 }
 
 }  // namespace ww

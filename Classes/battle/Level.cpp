@@ -8,6 +8,7 @@
 #include "app/Localization.h"
 #include "app/Random.h"
 #include "base/Log.h"
+#include "progression/InventoryLoader.h"
 #include "progression/Profile.h"
 
 namespace ww {
@@ -68,7 +69,7 @@ void Level::addRandomPotions() {
         tried[pick] = true;
         ++triedCount;
         if (alreadyOffered(RANDOM_POTIONS[pick])) continue;
-        InventoryItem* potion = InventoryItem::createFromFile(RANDOM_POTIONS[pick]);
+        InventoryItem* potion = InventoryLoader::getInstance().createInventoryItem(RANDOM_POTIONS[pick]);
         if (!WW_CHECK(potion, "potion \"%s\" cannot be loaded", RANDOM_POTIONS[pick])) continue;
         Reward* reward = Reward::create(potion);
         reward->setChance(chance);

@@ -1,6 +1,7 @@
 #include "battle/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actions/Actions.h"
 #include "app/Collections.h"
@@ -15,6 +16,21 @@
 #include "units/TeamComponent.h"
 
 namespace ww {
+
+namespace {
+
+// Infinite and NaN values (damaged data) read as the default.
+float finiteFloat(const engine::VariantMap& entry, const char* key, float defaultValue) {
+    const float value = dictionaryGetFloat(entry, key, defaultValue);
+    return std::isfinite(value) ? value : defaultValue;
+}
+
+// A timer's delay: negative is no delay.
+float delayOf(const engine::VariantMap& entry, const char* key, float defaultValue) {
+    return std::max(0.0f, finiteFloat(entry, key, defaultValue));
+}
+
+}  // namespace
 
 LevelManager* LevelManager::create(Level* level, LevelManagerScene* scene) {
     return engine::makeAutoreleased<LevelManager>(level, scene);
@@ -139,18 +155,24 @@ std::vector<int> LevelManager::parseForcedLines(const std::string& text) {
 void LevelManager::spawnEnemiesGroup(const engine::VariantMap& entry) {
     const std::string type = dictionaryGetString(entry, "Type");
     if (type.empty()) return;  // reported by the reader: a group of nothing
-    const int minCount = dictionaryGetInt(entry, "MinCount", 1);
-    const int maxCount = dictionaryGetInt(entry, "MaxCount", 1);
-    const float startDelay = dictionaryGetFloat(entry, "StartDelay", 0);
-    const float minDelay = dictionaryGetFloat(entry, "MinDelay", 0);
-    const float maxDelay = dictionaryGetFloat(entry, "MaxDelay", DEFAULT_GROUP_MAX_DELAY);
-    const float interDelay = dictionaryGetFloat(entry, "InterDelay", 0);
+    int minCount = dictionaryGetInt(entry, "MinCount", 1);
+    int maxCount = dictionaryGetInt(entry, "MaxCount", 1);
+    const float startDelay = finiteFloat(entry, "StartDelay", 0);
+    const float minDelay = finiteFloat(entry, "MinDelay", 0);
+    const float maxDelay = finiteFloat(entry, "MaxDelay", DEFAULT_GROUP_MAX_DELAY);
+    const float interDelay = finiteFloat(entry, "InterDelay", 0);
     std::vector<int> forcedLines;
     if (entry.count("ForcedLines")) {
         forcedLines = parseForcedLines(dictionaryGetString(entry, "ForcedLines"));
         WW_CHECK(!forcedLines.empty(), "\"ForcedLines\" without line numbers: lines are drawn");
     }
 
+    // A damaged count must not schedule millions of monsters (nor overflow the draw).
+    if (!WW_CHECK(minCount <= MAX_GROUP_COUNT && maxCount <= MAX_GROUP_COUNT, "group counts %d..%d above %d",
+                  minCount, maxCount, MAX_GROUP_COUNT)) {
+        minCount = std::min(minCount, MAX_GROUP_COUNT);
+        maxCount = std::min(maxCount, MAX_GROUP_COUNT);
+    }
     int count = minCount;
     if (WW_CHECK(maxCount >= minCount, "group \"MaxCount\" %d below \"MinCount\" %d", maxCount, minCount))
         count = ww::rand(minCount, maxCount + 1);
@@ -169,7 +191,7 @@ void LevelManager::spawnEnemiesGroup(const engine::VariantMap& entry) {
 
 void LevelManager::spawnEnemyAfterDelay(const engine::VariantMap& entry) {
     ++pendingSpawns_;
-    const float delay = std::max(0.0f, dictionaryGetFloat(entry, "Delay", DEFAULT_SPAWN_DELAY));
+    const float delay = delayOf(entry, "Delay", DEFAULT_SPAWN_DELAY);
     spawnNode_->runAction(engine::Sequence::create(
         engine::DelayTime::create(delay), engine::CallFunc::create([this, entry] { spawnEnemy(entry); })));
 }

@@ -34,6 +34,8 @@ public:
     static constexpr float MAX_WAVE_DELAY = 120;
     static constexpr float DEFAULT_SPAWN_DELAY = 0.5f;
     static constexpr float DEFAULT_GROUP_MAX_DELAY = 0.1f;
+    // Larger groups are damaged data: they are cut to this size (reported).
+    static constexpr int MAX_GROUP_COUNT = 1000;
 
     static LevelManager* create(Level* level, LevelManagerScene* scene);
     ~LevelManager() override;

@@ -1,5 +1,7 @@
 #include "battle/SpawnItemInfo.h"
 
+#include "progression/InventoryLoader.h"
+
 namespace ww {
 
 void SpawnItemInfo::setItemPath(const std::string& path) {
@@ -8,7 +10,7 @@ void SpawnItemInfo::setItemPath(const std::string& path) {
 }
 
 InventoryItem* SpawnItemInfo::getItem() {
-    if (!item_ && !itemPath_.empty()) item_ = InventoryItem::createFromFile(itemPath_);
+    if (!item_ && !itemPath_.empty()) item_ = InventoryLoader::getInstance().createInventoryItem(itemPath_);
     return item_.get();
 }
 

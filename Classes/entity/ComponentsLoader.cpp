@@ -20,9 +20,6 @@
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonData.h"
-#include "units/MovementComponent.h"
-#include "units/PerspectiveHandlerComponent.h"
-#include "units/TeleportComponent.h"
 
 namespace ww {
 

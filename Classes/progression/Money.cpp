@@ -1,5 +1,7 @@
 #include "progression/Money.h"
 
+#include <cmath>
+
 #include "app/Collections.h"
 #include "base/Log.h"
 #include "progression/Profile.h"
@@ -18,7 +20,11 @@ Money* Money::create(const engine::VariantMap& dictionary) {
 
 bool Money::init(const std::string& currency, float amount) {
     currency_ = currency;
+    // A negative price would pay the player, a negative reward would take from them.
     amount_ = amount;
+    if (!WW_CHECK(std::isfinite(amount) && amount >= 0, "%s amount %f is not a finite amount >= 0; reading 0",
+                  currency.c_str(), amount))
+        amount_ = 0;
     return true;
 }
 

@@ -14,6 +14,7 @@ public:
     static constexpr const char* CURRENCY_KEY = "Currency";
     static constexpr const char* AMOUNT_KEY = "Amount";
 
+    // A negative or non-finite amount is a data error and reads 0.
     static Money* create(const std::string& currency, float amount);
     // { "Currency": name (default "Coins"), "Amount": float (required) }. A missing amount is a
     // data error and gives nullptr.

@@ -59,7 +59,8 @@ public:
     EnergyHandler* getEnergyHandler() const { return energy_.get(); }
     AchievementsTracker* getAchievementsTracker() const { return achievements_.get(); }
 
-    // Currencies. No bounds are checked: callers check affordability first.
+    // Currencies, kept in the user-settings store. No bounds are checked: callers check
+    // affordability first (Cost). Inside saveTogether a change is saved with the group.
     float getCurrencyAmount(const std::string& currency) const;
     void increaseCurrencyAmount(const std::string& currency, float amount);
     void reduceCurrencyAmount(const std::string& currency, float amount);
@@ -96,6 +97,11 @@ public:
     void openBattleField(const std::string& name);
     bool wasQuestShown(const std::string& quest, const std::string& moment) const;
     void setQuestWasShown(const std::string& quest, const std::string& moment);
+
+    // Values of the user-settings store beside the currencies ("countFreeRefill"); inside
+    // saveTogether a change is saved with the group.
+    engine::Variant getUserSetting(const std::string& key, const engine::Variant& defaultValue) const;
+    void setUserSetting(const std::string& key, const engine::Variant& value);
 
     // Settings: read with the caller's default; every store writes the settings file.
     engine::Variant getValueForKey(const std::string& key, const engine::Variant& defaultValue) const;

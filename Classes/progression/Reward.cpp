@@ -1,5 +1,7 @@
 #include "progression/Reward.h"
 
+#include <cmath>
+
 #include "app/Collections.h"
 #include "app/Random.h"
 #include "base/Log.h"
@@ -7,6 +9,7 @@
 #include "battle/SpawnItemInfo.h"
 #include "entity/Modifier.h"
 #include "progression/Inventory.h"
+#include "progression/InventoryLoader.h"
 #include "progression/Profile.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
@@ -15,11 +18,13 @@ namespace ww {
 
 namespace {
 
-// The player gets a copy of the prototype, never the prototype itself.
-InventoryItem* copyOfItem(const InventoryItem& prototype) {
-    InventoryItem* copy = InventoryItem::create(prototype.getDictionary());
-    if (copy) copy->setFilePath(prototype.getFilePath());
-    return copy;
+// A negative multiplier would turn a reward into a charge; such a value reads 0.
+float usableMultiplier(const Attribute& multiplier, const char* what) {
+    const float value = multiplier.getValue();
+    if (WW_CHECK(std::isfinite(value) && value >= 0, "reward %s multiplier %f is not usable; reading 0", what,
+                 value))
+        return value;
+    return 0;
 }
 
 }  // namespace
@@ -52,7 +57,8 @@ Reward* Reward::create(const engine::VariantMap& dictionary) {
         Money* money = Money::create(dictionary);
         if (money) reward = create(money);
     } else if (dictionary.count(ITEM_KEY)) {
-        InventoryItem* item = InventoryItem::createFromFile(dictionaryGetString(dictionary, ITEM_KEY));
+        InventoryItem* item =
+            InventoryLoader::getInstance().createInventoryItem(dictionaryGetString(dictionary, ITEM_KEY));
         if (item) reward = create(item);
     } else if (dictionary.count(SPAWN_ITEM_KEY)) {
         SpawnItemInfo* info = SpawnItemInfo::create();
@@ -89,13 +95,14 @@ bool Reward::makeReward() const {
             if (!WW_CHECK(money_, "money reward without money")) return false;
             float amount = money_->getAmount();
             if (money_->getCurrencyName() == Profile::CURRENCY_COINS)
-                amount *= getRewardCoinsMultiplier()->getValue();
+                amount *= usableMultiplier(*getRewardCoinsMultiplier(), "coins");
             Profile::getInstance()->increaseCurrencyAmount(money_->getCurrencyName(), amount);
             return true;
         }
         case ITEM: {
             if (!WW_CHECK(item_, "item reward without an item")) return false;
-            InventoryItem* copy = copyOfItem(*item_);
+            // The player gets a fresh load, never the prototype itself.
+            InventoryItem* copy = item_->clone();
             if (!WW_CHECK(copy, "item reward \"%s\" cannot be copied", item_->getFilePath().c_str()))
                 return false;
             Profile::getInstance()->getInventory()->addItem(copy);
@@ -123,10 +130,13 @@ bool Reward::paySpawnedItem() const {
 
 bool Reward::makeRewardWithChance() const {
     const float r = 100.0f * frand();
-    const float chance = chance_ * getRewardChanceMultiplier()->getValue();
-    if (r > chance) return false;
+    if (!paysAtDraw(r)) return false;
     makeReward();
     return true;
+}
+
+bool Reward::paysAtDraw(float r) const {
+    return r <= chance_ * usableMultiplier(*getRewardChanceMultiplier(), "chance");
 }
 
 Attribute* Reward::getRewardChanceMultiplier() {

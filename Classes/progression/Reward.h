@@ -57,6 +57,8 @@ public:
     bool makeReward() const;
     // Draws r in [0, 100) and, when r <= chance x the chance multiplier, pays; true when drawn.
     bool makeRewardWithChance() const;
+    // Whether a draw of r (in [0, 100)) pays: r <= chance x the chance multiplier.
+    bool paysAtDraw(float r) const;
 
     // The process-wide multipliers (base 1), created on first use and kept for the whole run.
     static Attribute* getRewardChanceMultiplier();

@@ -22,11 +22,6 @@ SkeletonAnimation* SkeletonAnimation::create(const std::string& jsonPath, const 
 SkeletonAnimation::SkeletonAnimation() = default;
 SkeletonAnimation::~SkeletonAnimation() = default;
 
-void SkeletonAnimation::onEnter() {
-    Node::onEnter();
-    scheduleUpdate();
-}
-
 bool SkeletonAnimation::init(SkeletonData* data) {
     if (!WW_CHECK(data, "skeleton animation without skeleton data")) return false;
     skeleton_ = std::make_unique<Skeleton>(data);

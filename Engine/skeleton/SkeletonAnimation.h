@@ -84,9 +84,6 @@ public:
     Rect getBoundingBox() const override;
 
     void update(float dt) override;
-    // Entering the running scene (re)starts the per-frame update: whoever stopped the node's own
-    // update while building it (the entity builder does) must not freeze the skeleton.
-    void onEnter() override;
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
     // What the last draw submitted (tests and the debug overlay).

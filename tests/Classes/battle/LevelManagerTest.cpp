@@ -482,6 +482,7 @@ TEST_F(LevelManagerTest, BadGroupKeysAreReportedAndReadSoundly) {
          2,
          "\"ForcedLines\" without line numbers"},
         {"NoType", {{"MinCount", 2}, {"MaxCount", 2}}, 0, "Type"},
+        {"HugeGroup", {{"Type", "Zombie"}, {"MinCount", 5000}, {"MaxCount", 2147483647}}, 1000, "above 1000"},
         {"NoNumbersAtAll",
          {{"Type", "Zombie"}, {"MinCount", 2}, {"MaxCount", 2}, {"ForcedLines", "a, ,b"}},
          2,

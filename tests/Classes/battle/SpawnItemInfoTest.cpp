@@ -3,9 +3,11 @@
 #include "../progression/ProfileTestFixture.h"
 #include "base/Log.h"
 #include "battle/SpawnItemInfo.h"
+#include "progression/InventoryLoader.h"
 
 using namespace ww;
 using engine::RefPtr;
+using engine::VariantMap;
 
 namespace {
 
@@ -23,7 +25,8 @@ TEST_F(SpawnItemInfoTest, ItemIsLoadedOnFirstRequestAndKept) {
     EXPECT_EQ(item->getName(), "Heal");
     EXPECT_EQ(info->getItem(), item);
 
-    RefPtr<InventoryItem> other = InventoryItem::create({{"Class", "Consumable"}, {"Name", "Other"}});
+    RefPtr<InventoryItem> other = InventoryLoader::getInstance().createInventoryItem(
+        VariantMap{{"Class", "Consumable"}, {"Name", "Other"}});
     info->setItem(other);
     EXPECT_EQ(info->getItem(), other.get());
 }

@@ -9,6 +9,7 @@
 
 #include "Classes/units/MovementTestSupport.h"
 #include "app/AudioHandler.h"
+#include "app/GameRegistry.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "entity/ComponentsLoader.h"

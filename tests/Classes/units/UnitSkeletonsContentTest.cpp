@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/units/MovementTestSupport.h"
+#include "app/GameRegistry.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/Prefab.h"
 #include "platform/FileUtils.h"
