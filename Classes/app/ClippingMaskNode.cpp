@@ -19,8 +19,14 @@ void ClippingMaskNode::addChild(engine::Node* child, int localZOrder, int tag) {
 bool ClippingMaskNode::onAssignLayoutCustomProperty(engine::Node*, const std::string& name,
                                                     const engine::Variant& value) {
     if (name != Z_ORDER_PROPERTY) return false;
-    setLocalZOrder(value.asInt());
+    hasLayoutZOrder_ = true;
+    layoutZOrder_ = value.asInt();
+    setLocalZOrder(layoutZOrder_);
     return true;
+}
+
+void ClippingMaskNode::onLayoutNodeLoaded(engine::Node*) {
+    if (hasLayoutZOrder_) setLocalZOrder(layoutZOrder_);
 }
 
 }  // namespace ww

@@ -28,6 +28,8 @@ public:
 
     // nullptr: no icon and no text.
     void setReward(const Reward* reward);
+    // Centres the icon and the label across the tile (setReward does it after each change).
+    void layoutRow();
 
     engine::Sprite* getIcon() const { return icon_; }
     engine::Label* getChanceLabel() const { return chance_; }
@@ -35,8 +37,6 @@ public:
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
 
 private:
-    void layoutRow();
-
     engine::Sprite* icon_ = nullptr;  // in this node's subtree
     engine::Label* chance_ = nullptr;
 };
