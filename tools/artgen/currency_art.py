@@ -5,7 +5,7 @@
 the offer pads with their rounded stencil, and the chest.
 
 Faces that screen checks probe keep a flat centre colour: the coin's (236, 178, 40), the gem's
-(52, 112, 220), the key's (150, 156, 170) and the "Take" face's (236, 236, 236).
+(52, 112, 220), the key's (150, 156, 170) and the "Take" face's white, which the disabled tint turns (90, 90, 90).
 
 Usage: /usr/bin/python3 tools/artgen/currency_art.py [GameResources directory]
 Uses the drawing helpers of artgen.py (cairo and PIL, from apt).
@@ -146,7 +146,7 @@ IMAGES = [
     {"path": C + "Coins.png", "size": [48, 48], "style": "coin"},
     {"path": C + "Gems.png", "size": [48, 48], "style": "gem"},
     {"path": C + "Keys.png", "size": [48, 48], "style": "key"},
-    {"path": U + "take_button.png", "size": [160, 52], "style": "face", "flat": (236, 236, 236)},
+    {"path": U + "take_button.png", "size": [160, 52], "style": "face", "flat": (255, 255, 255)},
     {"path": U + "back_button.png", "size": [180, 60], "style": "face", "flat": (200, 146, 46)},
     {"path": U + "store_button.png", "size": [200, 64], "style": "face", "flat": (70, 150, 90)},
     {"path": U + "add_more.png", "size": [36, 36], "style": "face", "flat": (70, 150, 90), "label": "+"},

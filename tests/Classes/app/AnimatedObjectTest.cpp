@@ -20,8 +20,11 @@ TEST_F(AnimatedObjectTest, SeededDelaysStayInRangeAndEachRunPlaysOneSound) {
     seedRandom(11);
     AnimatedObject* object = AnimatedObject::create();
     EXPECT_TRUE(std::isinf(object->getCurrentDelay()));  // nothing until the layout has loaded
-    for (const auto& [name, value] : std::map<std::string, engine::Variant>{
-             {"MinDelay", 2.0f}, {"MaxDelay", 5.0f}, {"Audio1", "a.mp3"}, {"Audio2", "b.mp3"}, {"Audio3", "c.mp3"}})
+    for (const auto& [name, value] : std::map<std::string, engine::Variant>{{"MinDelay", 2.0f},
+                                                                            {"MaxDelay", 5.0f},
+                                                                            {"Audio1", "a.mp3"},
+                                                                            {"Audio2", "b.mp3"},
+                                                                            {"Audio3", "c.mp3"}})
         EXPECT_TRUE(object->onAssignLayoutCustomProperty(object, name, value));
     EXPECT_EQ(object->getAudioEffects().size(), 3u);
     scene->addChild(object);

@@ -64,7 +64,8 @@ TEST_F(BMLabelTest, EverySetterDrawsTimesTheContentScaleAndReadsWhatWasSet) {
 // Actions read the scale and set it again: a pulse that ends where it began leaves it there.
 TEST_F(BMLabelTest, ScaleActionsKeepTheFactorOnce) {
     label->setScale(1);
-    label->runAction(engine::Sequence::create(engine::ScaleBy::create(0.1f, 2), engine::ScaleTo::create(0.1f, 1)));
+    label->runAction(
+        engine::Sequence::create(engine::ScaleBy::create(0.1f, 2), engine::ScaleTo::create(0.1f, 1)));
     seconds(0.3f);
     EXPECT_FLOAT_EQ(label->getScale(), 1);
     EXPECT_NEAR(drawnX(), CONTENT_SCALE, 1e-5f);

@@ -43,7 +43,8 @@ protected:
     }
     // The bottom of the sub-message at a scale, as the layout places it.
     static float bottomAt(const DescriptionPad* pad, float scale, float boxHeight) {
-        const float subY = boxHeight - scale * pad->getBodyLabel()->getContentSize().height - DescriptionPad::TEXT_GAP;
+        const float subY =
+            boxHeight - scale * pad->getBodyLabel()->getContentSize().height - DescriptionPad::TEXT_GAP;
         return subY - scale * pad->getSubMessageLabel()->getContentSize().height;
     }
 };
@@ -72,7 +73,8 @@ TEST_F(DescriptionPadTest, TextsShrinkInStepsUntilTheSubMessageFits) {
         frames(1);
         int k = 0;
         float expected = base;
-        while (bottomAt(pad, expected, c.boxHeight) < 0) expected = base * std::pow(DescriptionPad::SHRINK_STEP, ++k);
+        while (bottomAt(pad, expected, c.boxHeight) < 0)
+            expected = base * std::pow(DescriptionPad::SHRINK_STEP, ++k);
         EXPECT_NEAR(pad->getBodyLabel()->getScale(), expected, 1e-4f) << "k " << k;
         EXPECT_NEAR(pad->getSubMessageLabel()->getScale(), expected, 1e-4f);
         EXPECT_GE(bottomAt(pad, pad->getBodyLabel()->getScale(), c.boxHeight), 0);
@@ -106,7 +108,8 @@ TEST_F(DescriptionPadTest, TitleScaleMoneyAndClear) {
     pad->setTitle("Hi");
     EXPECT_FLOAT_EQ(pad->getTitleLabel()->getScale(), DescriptionPad::TITLE_SCALE);
     pad->setTitle(LONG_TEXT);
-    EXPECT_NEAR(pad->getTitleLabel()->getBoundingBox().size.width, 300 - DescriptionPad::TITLE_SIDE_SPACE, 0.01f);
+    EXPECT_NEAR(pad->getTitleLabel()->getBoundingBox().size.width, 300 - DescriptionPad::TITLE_SIDE_SPACE,
+                0.01f);
 
     engine::RefPtr<Money> gems = Money::create("Gems", 2);
     pad->setMoney(gems.get());

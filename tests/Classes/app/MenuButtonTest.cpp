@@ -166,11 +166,21 @@ TEST_F(MenuButtonTest, CancelDisabledHiddenOrDraggedGiveNoCall) {
     };
     engine::Touch drag(7, {200, 200});
     const Case cases[] = {
-        {"cancelled", [] {}, [this] { input().dispatchTouchCancelled({200, 200}); }, [] {}},
-        {"disabled", [this] { button->setEnabled(false); }, [this] { input().dispatchTouchEnded({200, 200}); },
+        {"cancelled", [] {},
+         [this] {
+             input().dispatchTouchCancelled({200, 200});
+         },
+         [] {}},
+        {"disabled", [this] { button->setEnabled(false); },
+         [this] {
+             input().dispatchTouchEnded({200, 200});
+         },
          [this] { button->setEnabled(true); }},
         {"hidden parent", [this] { parent->setVisible(false); },
-         [this] { input().dispatchTouchEnded({200, 200}); }, [this] { parent->setVisible(true); }},
+         [this] {
+             input().dispatchTouchEnded({200, 200});
+         },
+         [this] { parent->setVisible(true); }},
         {"dragged by the scroll view", [] {},
          [&] {
              view->onTouchBegan(&drag, nullptr);

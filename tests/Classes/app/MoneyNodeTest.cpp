@@ -74,9 +74,9 @@ testing::AssertionResult steady(const ProfileMoneyNode* display) {
     if (display->isVisible() && display->getOpacity() == 255 &&
         !display->getActionByTag(ProfileMoneyNode::FLASH_ACTION_TAG))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "visible " << display->isVisible() << ", opacity "
-                                       << int(display->getOpacity()) << ", flashing "
-                                       << (display->getActionByTag(ProfileMoneyNode::FLASH_ACTION_TAG) != nullptr);
+    return testing::AssertionFailure()
+           << "visible " << display->isVisible() << ", opacity " << int(display->getOpacity())
+           << ", flashing " << (display->getActionByTag(ProfileMoneyNode::FLASH_ACTION_TAG) != nullptr);
 }
 
 TEST_F(MoneyNodeTest, ProfileDisplayFlashesOnlyForRealChanges) {

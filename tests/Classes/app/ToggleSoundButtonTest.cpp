@@ -25,13 +25,18 @@ protected:
             button->addChild(icon);
             EXPECT_TRUE(button->onAssignLayoutMember(member, icon));
         }
-        if (type) EXPECT_TRUE(button->onAssignLayoutCustomProperty(button, ToggleSoundButton::TYPE_PROPERTY, type));
+        if (type)
+            EXPECT_TRUE(button->onAssignLayoutCustomProperty(button, ToggleSoundButton::TYPE_PROPERTY, type));
         button->onLayoutNodeLoaded(button);
         if (parent) parent->addChild(button);
         return button;
     }
-    static bool showsOn(const ToggleSoundButton* b) { return b->getIconOn()->isVisible() && !b->getIconOff()->isVisible(); }
-    static bool showsOff(const ToggleSoundButton* b) { return !b->getIconOn()->isVisible() && b->getIconOff()->isVisible(); }
+    static bool showsOn(const ToggleSoundButton* b) {
+        return b->getIconOn()->isVisible() && !b->getIconOff()->isVisible();
+    }
+    static bool showsOff(const ToggleSoundButton* b) {
+        return !b->getIconOn()->isVisible() && b->getIconOff()->isVisible();
+    }
 };
 
 TEST_F(ToggleSoundButtonTest, MusicTapSwitchesTheMusicOnly) {

@@ -144,7 +144,8 @@ TEST_F(CurrencySceneTest, TakeSurvivesACrashAfterEachWrite) {
     std::vector<Crash> crashes{
         {"no crash", [] {}, true},
         {"pending saves half written",
-         [] { engine::setSafeWriteCrashPointForTests(engine::SafeWriteCrashPoint::DuringTemporaryWrite); }, false},
+         [] { engine::setSafeWriteCrashPointForTests(engine::SafeWriteCrashPoint::DuringTemporaryWrite); },
+         false},
         {"pending saves not renamed",
          [] { engine::setSafeWriteCrashPointForTests(engine::SafeWriteCrashPoint::BeforeRename); }, false},
     };
