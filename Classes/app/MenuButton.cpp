@@ -9,6 +9,7 @@
 #include "input/EventDispatcher.h"
 #include "media/Label.h"
 #include "media/ScrollView.h"
+#include "scene/Director.h"
 
 namespace ww {
 
@@ -37,6 +38,11 @@ void MenuButton::onEnter() {
 }
 
 void MenuButton::update(float dt) {
+    // Once per frame: a fast-forwarded battle runs several steps a frame, and a double tap must
+    // not pass for two taps because of it.
+    const uint64_t frame = engine::Director::getInstance().getTotalFrames();
+    if (frame == lastUpdateFrame_) return;
+    lastUpdateFrame_ = frame;
     runningTime_ += dt;
 }
 

@@ -24,7 +24,7 @@ public:
     static constexpr const char* HERO_TEXT_KEY = "Hero";
     static constexpr const char* LEVELS_FOLDER = "Levels/";
     static constexpr const char* SURVIVAL_LEVEL = "survival";
-    static constexpr const char* BUTTON_IMAGE = "LayoutImages/Support/button_small.png";
+    static constexpr const char* BUTTON_IMAGE = "LayoutImages/Support/button_plain.png";
     // The balances, "Store" (opens the currency screen) and the sound and music switches.
     static constexpr const char* MONEY_BAR_LAYOUT = "Currency/FirstScreenBar";
     static constexpr const char* STORE_MEMBER = "Store";

@@ -2,6 +2,7 @@
 
 #include "app/AudioHandler.h"
 #include "base/Log.h"
+#include "bridges/AnalyticsService.h"
 #include "progression/Cost.h"
 #include "progression/EnergyHandler.h"
 #include "progression/Profile.h"
@@ -41,6 +42,8 @@ bool EnergyRefill::refill() {
     if (!paid) return false;
     done_ = true;
     if (AudioHandler* audio = AudioHandler::getInstance()) audio->playEffect(SPEND_SOUND);
+    AnalyticsService::getInstance().sendEvent(ANALYTICS_CATEGORY, ANALYTICS_ACTION, Profile::CURRENCY_GEMS,
+                                              static_cast<long>(REFILL_COST_VALUE));
     return true;
 }
 

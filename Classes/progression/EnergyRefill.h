@@ -19,6 +19,8 @@ public:
     static constexpr int FREE_REFILL_COUNT = 2;
     static constexpr float REFILL_COST_VALUE = 2;
     static constexpr const char* SPEND_SOUND = "spend_money.mp3";
+    static constexpr const char* ANALYTICS_CATEGORY = "Energy";
+    static constexpr const char* ANALYTICS_ACTION = "PaidRefill";
 
     // Called when the gems are missing (the currency screen plugs in here); the default logs.
     using CannotPay = std::function<void()>;

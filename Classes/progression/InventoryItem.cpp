@@ -59,7 +59,7 @@ InventoryItem* InventoryItem::clone() const {
 
 engine::Variant InventoryItem::getValueForKeyPath(const std::string& path) const {
     std::string word, effectName, key;
-    if (!splitKeyPath(path, word, effectName, key) || word != "Effect") return {};
+    if (path.rfind("Effect", 0) != 0 || !splitKeyPath(path, word, effectName, key)) return {};
     for (const auto& effect : effects_)
         if (effect->getName() == effectName) return effect->getDescriptionValueForKey(key);
     return {};

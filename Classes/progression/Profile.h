@@ -24,8 +24,9 @@ class StaticEffectsManager;
 // The player's saved game, one process-wide object reached through getInstance(). Everything is
 // loaded at once from the profile directory ("Profiles/<name>/" under the writable path) and each
 // piece is written back whole as soon as it changes. Currencies live in the user-settings store,
-// which is flushed on every change. Hero and wall templates are read-only game data; the saved
-// hero and wall files hold only what differs, laid over the templates key by key.
+// which is flushed on every change (inside saveTogether: with the group). Hero and wall templates are
+// read-only game data; the saved hero and wall files hold only what differs, laid over the templates key by
+// key.
 class Profile : public engine::Ref {
 public:
     static constexpr const char* HERO_HUNTER = "Witcher";
@@ -116,7 +117,8 @@ public:
     void loadAchievements();
 
     // Runs `changes` with their profile writes held back and written together at the end, so a
-    // crash cannot keep one without the other (an item moved from the inventory to the hero).
+    // crash cannot keep one without the other (an item moved from the inventory to the hero, a
+    // price and what it bought). Currency and user-setting changes join the group.
     void saveTogether(const std::function<void()>& changes);
 
     // Full paths of the profile's files.

@@ -49,6 +49,9 @@ using engine::VariantMap;
 
 namespace {
 
+// Energy regenerates with the clock while a test runs: a charge shows as a drop of about one.
+constexpr float ENERGY_TOLERANCE = 0.05f;
+
 VariantMap monster(int line, bool statusBar = false) {
     VariantMap entry{{"Type", "TestMonster"}, {"Line", line}};
     if (statusBar) entry["StatusBar"] = true;
@@ -277,7 +280,7 @@ TEST_F(GameSceneTest, EnergyAfterEachWayOut) {
                 EXPECT_EQ(battle->getPauseDialog(), nullptr);
             }
         }
-        EXPECT_FLOAT_EQ(before - energy(), c.cost);
+        EXPECT_NEAR(before - energy(), c.cost, ENERGY_TOLERANCE);
     }
 }
 
@@ -331,7 +334,7 @@ TEST_F(GameSceneTest, ReplayFromThePauseResumesEverything) {
     const float before = energy();
     pauseButton(Localization::getInstance()->getString("Replay"))->getCallback()();
     seconds(0.5f);
-    EXPECT_FLOAT_EQ(before - energy(), 1);
+    EXPECT_NEAR(before - energy(), 1, ENERGY_TOLERANCE);
     EXPECT_EQ(battle->getRestartCount(), 1);
     EXPECT_FALSE(battle->isPaused());
     EXPECT_FALSE(battle->getStatusBar()->isPaused());

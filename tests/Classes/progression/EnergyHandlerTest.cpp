@@ -7,6 +7,7 @@
 #include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
+#include "bridges/AnalyticsService.h"
 #include "progression/EnergyHandler.h"
 #include "progression/EnergyRefill.h"
 #include "progression/NotificationSchedulerEntryPoints.h"
@@ -21,9 +22,26 @@ namespace {
 
 constexpr const char* HERO = "Witcher";
 
+// Counts the analytics events it is sent.
+class EventCounter : public AnalyticsService {
+public:
+    void setTrackingId(const std::string&) override {}
+    void setDispatchIntervalSeconds(int) override {}
+    void setLoggingEnabled(bool) override {}
+    void startSession() override {}
+    void stopSession() override {}
+    void sendEvent(const std::string& category, const std::string& action, const std::string&,
+                   long) override {
+        events.push_back(category + "/" + action);
+    }
+    void sendScreenView(const std::string&) override {}
+    std::vector<std::string> events;
+};
+
 class EnergyTest : public ww::testing::ProfileTest {
 protected:
     void TearDown() override {
+        AnalyticsService::setInstance(nullptr);  // a test may have installed a local recorder
         engine::Director::getInstance().reset();
         ProfileTest::TearDown();
     }
@@ -186,6 +204,8 @@ TEST_F(EnergyTest, NativeEntryPointsAnswerFromTheProfile) {
 }
 
 TEST_F(EnergyTest, TwoFreeRefillsThenOnePaidWithGems) {
+    EventCounter analytics;
+    AnalyticsService::setInstance(&analytics);
     Profile* p = &profile();
     p->increaseCurrencyAmount(Profile::CURRENCY_GEMS, 5);
     struct Step {
@@ -206,6 +226,7 @@ TEST_F(EnergyTest, TwoFreeRefillsThenOnePaidWithGems) {
         EXPECT_FLOAT_EQ(p->getCurrencyAmount(Profile::CURRENCY_GEMS), step.gemsAfter);
     }
     EXPECT_EQ(p->getUserSetting(EnergyRefill::COUNT_FREE_REFILL, 0).asInt(), 2);
+    EXPECT_EQ(analytics.events, std::vector<std::string>{"Energy/PaidRefill"});  // the paid one only
 }
 
 TEST_F(EnergyTest, WithoutTheGemsTheCannotPayCallRunsAndNothingIsAdded) {
