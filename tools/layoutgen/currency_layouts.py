@@ -39,13 +39,15 @@ def button(member, title, face, size, cls="MenuButton", title_scale=0.6, **keys)
 
 
 def money_display(root_dir, name, add_more):
-    children = [sprite(U + "money_back.png", Position=pair("50%", "50%")),
+    # With "+" the amount is smaller, so that five digits end before the button.
+    width = 180 if add_more else 170
+    children = [sprite(U + "money_back.png", Position=pair("50%", "50%"), ScaleX=width / 170.0),
                 sprite(C + "Coins.png", Member="Icon", Position=pair(28, "50%")),
                 left_label("0", TITLE_FONT, Member="AmountLabel", Anchor=pair(0, 0.5), Position=pair(56, "50%"),
-                           Scale=0.6)]
+                           Scale=0.45 if add_more else 0.6)]
     if add_more:
-        children.append(button("AddMore", None, U + "add_more.png", (36, 36), Position=pair(146, "50%")))
-    write(root_dir, name, node(Class="ProfileMoneyNode", ContentSize=pair(170, 52), Anchor=pair(0.5, 0.5),
+        children.append(button("AddMore", None, U + "add_more.png", (36, 36), Position=pair(158, "50%")))
+    write(root_dir, name, node(Class="ProfileMoneyNode", ContentSize=pair(width, 52), Anchor=pair(0.5, 0.5),
                                CascadeOpacity=True, children=children))
 
 
