@@ -22,6 +22,10 @@ class Money;
 // Each gift or offer pays once: its flag is checked and its button disabled before anything is
 // paid, and the flag and the currency are written in one grouped save, so a crash keeps both or
 // neither. Back / Escape, or the layout's "Back" selector, pops the screen.
+//
+// Re-entrancy: takeGift / takeOffer run from the pads' buttons and may run twice in one frame (the
+// second finds the flag set). close() may run from a button callback: the button holds itself,
+// and the popped scene goes after the callback returns. Opened only through CurrencyScreen.
 class CurrencyScene : public engine::Node,
                       public engine::LayoutMemberAssigner,
                       public engine::LayoutSelectorResolver,
