@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "media/Label.h"
+#include "media/ScrollView.h"
 #include "scene/Director.h"
 
 namespace ww {
@@ -25,7 +26,8 @@ bool MenuButton::init() {
     touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event&) {
         touchEnded(touch->getLocation());
     };
-    touchListener_->onTouchCancelled = touchListener_->onTouchEnded;
+    // A cancelled touch is no click: it only gives the button its look back.
+    touchListener_->onTouchCancelled = [this](engine::Touch*, engine::Event&) { showPressed(false); };
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touchListener_, this);
     return true;
 }
@@ -64,6 +66,8 @@ bool MenuButton::touchBegan(const engine::Vec2& location) {
 
 void MenuButton::touchEnded(const engine::Vec2& location) {
     showPressed(false);
+    // A scroll view that took the touch for a drag sends no cancel: the tap is dropped here.
+    if (engine::ScrollView::isDraggingAbove(this)) return;
     if (!callback_ || runningTime_ - lastClickTime_ <= MIN_CLICK_INTERVAL || !isInside(location)) return;
     lastClickTime_ = runningTime_;
     // The callback may remove this button (or the screen it is on).
