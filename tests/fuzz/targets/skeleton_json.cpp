@@ -1,11 +1,13 @@
 // Skeleton files (JSON) against the shipped atlases: the skeleton data, then a skeleton node
-// posed by its first animation and updated once.
+// playing its first animation in a running scene for two frames.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "base/Ref.h"
 #include "fuzz/FuzzTarget.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonData.h"
@@ -37,6 +39,12 @@ WW_FUZZ_TARGET(skeleton_json, "GameResources/**/*.json tests/fixtures/**/*.json"
     if (!node) return;
     if (!skeleton->getAnimations().empty())
         node->setAnimation(0, skeleton->getAnimations()[0]->getName(), true);
-    node->update(1.0f / 60);
-    node->update(0.5f);
+    // Two frames of a running scene: updates, events and the draw of every attachment.
+    engine::Director& director = engine::Director::getInstance();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(node);
+    director.runWithScene(scene);
+    director.mainLoop(1.0f / 60);
+    director.mainLoop(0.5f);
+    director.reset();
 }
