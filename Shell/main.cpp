@@ -1,13 +1,14 @@
 // The wallwarden program: builds the platform (a window, or nothing with --headless), installs
-// the backends, then hands control to the game's application and runs the frame loop.
+// the backends, then hands control to the game's application and runs the frame loop. This is the
+// one file of the shell that knows the game.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
 #include "base/Log.h"
-#include "core/GameEntry.h"
 #include "core/HeadlessRunner.h"
 #include "core/Options.h"
 #include "core/TestScene.h"
@@ -34,7 +35,7 @@ std::string findResourceRoot(const char* program) {
 
 std::unique_ptr<engine::ApplicationDelegate> makeApplication(const shell::Options& options) {
     if (options.testScene) return std::make_unique<shell::TestSceneApplication>();
-    return shell::createGameApplication(options);
+    return std::make_unique<ww::GameApplication>();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "Figures.h"
 #include "app/Collections.h"
+#include "app/GameRegistry.h"
 #include "app/ValueCache.h"
 #include "base/Ref.h"
 #include "entity/BaseComponent.h"
@@ -33,7 +34,7 @@ public:
 void BM_InstantiateUnitPrefab(benchmark::State& state) {
     engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
     ww::ComponentsLoader& loader = ww::ComponentsLoader::getInstance();
-    loader.registerAllComponents();
+    ww::GameRegistry::registerComponents();
     engine::VariantMap unit{
         {"Renderer", engine::VariantMap{{"Type", "Skeleton"}, {"Path", "CriticalDamage"}, {"Scale", 0.5f}}},
         {"Tag", engine::VariantMap{{"Tag", ""}}},

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/EventDispatcherHelper.h"
 #include "app/SchedulerHelper.h"
 #include "audio/AudioEngine.h"
 #include "platform/UserDefault.h"
@@ -82,7 +81,7 @@ void AudioHandler::playEffect(const std::string& name) {
 void AudioHandler::setSoundOn(bool on) {
     soundOn_ = on;
     applyVolumes();
-    EventDispatcherHelper::getInstance().dispatchEvent(SOUND_STATE_CHANGED_EVENT, this);
+    postEvent(SOUND_STATE_CHANGED_EVENT, this);
     auto& settings = engine::UserDefault::getInstance();
     settings.setBoolForKey(SOUND_ON_KEY, on);
     settings.flush();
@@ -91,7 +90,7 @@ void AudioHandler::setSoundOn(bool on) {
 void AudioHandler::setMusicOn(bool on) {
     musicOn_ = on;
     applyVolumes();
-    EventDispatcherHelper::getInstance().dispatchEvent(SOUND_STATE_CHANGED_EVENT, this);
+    postEvent(SOUND_STATE_CHANGED_EVENT, this);
     auto& settings = engine::UserDefault::getInstance();
     settings.setBoolForKey(MUSIC_ON_KEY, on);
     settings.flush();
@@ -100,13 +99,13 @@ void AudioHandler::setMusicOn(bool on) {
 void AudioHandler::setBackgroundMusicVolume(float volume) {
     musicVolume_ = volume;
     applyVolumes();
-    EventDispatcherHelper::getInstance().dispatchEvent(VOLUME_VALUE_CHANGED_EVENT, this);
+    postEvent(VOLUME_VALUE_CHANGED_EVENT, this);
 }
 
 void AudioHandler::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
     applyVolumes();
-    EventDispatcherHelper::getInstance().dispatchEvent(VOLUME_VALUE_CHANGED_EVENT, this);
+    postEvent(VOLUME_VALUE_CHANGED_EVENT, this);
 }
 
 void AudioHandler::dampMusicVolume(float duration, float factor) {

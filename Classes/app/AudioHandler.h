@@ -19,8 +19,8 @@ class AudioHandler : public engine::Ref {
 public:
     static constexpr const char* SOUND_ON_KEY = "IsSoundOn";
     static constexpr const char* MUSIC_ON_KEY = "IsMusicOn";
-    static constexpr const char* VOLUME_VALUE_CHANGED_EVENT = GameEvents::VOLUME_CHANGED;
-    static constexpr const char* SOUND_STATE_CHANGED_EVENT = GameEvents::SOUND_STATE_CHANGED;
+    static constexpr const auto& VOLUME_VALUE_CHANGED_EVENT = GameEvents::VOLUME_CHANGED;
+    static constexpr const auto& SOUND_STATE_CHANGED_EVENT = GameEvents::SOUND_STATE_CHANGED;
     static constexpr const char* EFFECTS_FOLDER = "Audio/Sound Effects/";
 
     static AudioHandler* getInstance();

@@ -38,8 +38,10 @@ std::vector<Holder> takeIf(std::vector<Holder>& holders, Predicate matches) {
 }  // namespace
 
 EventDispatcherHelper& EventDispatcherHelper::getInstance() {
-    static EventDispatcherHelper instance;
-    return instance;
+    // Never destroyed: listeners owned by process-wide objects (the profile, subscriptions of
+    // services) are removed during static destruction, in any order.
+    static EventDispatcherHelper* instance = new EventDispatcherHelper();
+    return *instance;
 }
 
 void EventDispatcherHelper::addEventListener(const std::string& eventName, Handler handler,

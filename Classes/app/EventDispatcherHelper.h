@@ -16,6 +16,10 @@ namespace ww {
 //
 // Payloads are either a pointer chosen by the sender or a Variant passed by pointer. Posting is
 // synchronous. A listener may remove itself, or any other, from inside its handler.
+//
+// Game code posts and listens through the typed layer over this (postEvent / listenEvent in
+// app/GameEvent.h, with the events of app/GameEvents.h); the untyped calls stay for events whose
+// names come from data (level victory events, quest decisions).
 class EventDispatcherHelper {
 public:
     using Handler = std::function<void(engine::EventCustom&)>;
@@ -23,6 +27,8 @@ public:
     // posted again.
     static constexpr float RETRY_INTERVAL = 0.05f;
 
+    // The process's helper. It is never destroyed, so removing a listener is safe at any time,
+    // static destruction included.
     static EventDispatcherHelper& getInstance();
 
     void addEventListener(const std::string& eventName, Handler handler, const void* target);

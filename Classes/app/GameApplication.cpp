@@ -6,9 +6,9 @@
 
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "app/GameListenersHolder.h"
+#include "app/GameRegistry.h"
 #include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
@@ -18,8 +18,6 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
-#include "core/GameEntry.h"
-#include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
@@ -68,7 +66,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setupResources();
 
     logStep(6, "layout classes");
-    registerLayoutLoaders();
+    GameRegistry::registerLayoutClasses();
 
     logStep(7, "textures with special pixel formats");
     preloadSpecialFormatTextures();
@@ -77,7 +75,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
-    ComponentsLoader::getInstance().registerAllComponents();
+    GameRegistry::registerComponents();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -112,10 +110,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::COME_TO_BACKGROUND);
+    postEvent(GameEvents::COME_TO_BACKGROUND);
     engine::Director::getInstance().stopAnimation();
-    events.dispatchEvent(GameEvents::DID_ENTER_BACKGROUND);
+    postEvent(GameEvents::DID_ENTER_BACKGROUND);
     stopSession();
     Profile::getInstance()->saveAchievements();
     AudioHandler::getInstance()->pauseBackgroundMusic();
@@ -123,10 +120,9 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-    EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
-    events.dispatchEvent(GameEvents::COME_TO_FOREGROUND);
+    postEvent(GameEvents::COME_TO_FOREGROUND);
     engine::Director::getInstance().startAnimation();
-    events.dispatchEvent(GameEvents::WILL_ENTER_FOREGROUND);
+    postEvent(GameEvents::WILL_ENTER_FOREGROUND);
     startSession();
     AudioHandler::getInstance()->resumeBackgroundMusic();
     AudioHandler::getInstance()->resumeAllEffects();
@@ -166,17 +162,8 @@ void GameApplication::setupResources() {
                set.getContentScaleFactor());
 }
 
-void GameApplication::registerLayoutLoaders() {
-    // The launch table, in order; each class joins as it lands:
-    //   "ClippingNode" ClippingMaskNode, "MoneyNode" MoneyNode, "ProfileMoneyNode" ProfileMoneyNode,
-    //   "MenuButton" MenuButton, "DescriptionPad" DescriptionPad, "AnimatedObject" AnimatedObject,
-    //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
-    //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
-    //   "BMLabel" BMLabel, "SkillButton" SkillButton.
-}
-
 void GameApplication::registerGrayscaleShader() {
-    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::kGrayscale,
+    engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::GRAYSCALE,
                                                           engine::ShaderRegistry::grayscaleSource());
 }
 
@@ -247,8 +234,3 @@ void GameApplication::setupAnalytics() {
 }
 
 }  // namespace ww
-
-// The shell's way in: it builds whatever this returns and drives it.
-std::unique_ptr<engine::ApplicationDelegate> shell::createGameApplication(const shell::Options&) {
-    return std::make_unique<ww::GameApplication>();
-}

@@ -30,7 +30,6 @@ public:
     // Search paths, resolution folder and content scale for the shell's screen-size word.
     static void setupResources();
     static std::vector<std::string> getResourceSearchPaths();
-    static void registerLayoutLoaders();
     static void registerGrayscaleShader();
     static void startSession();
     static void stopSession();

@@ -16,6 +16,7 @@ public:
     virtual void handleEvent(const std::string& eventName, void* payload) = 0;
     // False once the listener is done; it then hears nothing more.
     virtual bool shouldTrack() { return true; }
+    // Names of the table's events (GameEvents::START_BATTLE.name(), ...) or of data-named ones.
     virtual std::vector<std::string> getEventNames() = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "app/GameListenersHolder.h"
 
-#include "app/EventDispatcherHelper.h"
 #include "base/Log.h"
 
 namespace ww {
@@ -11,29 +10,27 @@ GameListenersHolder& GameListenersHolder::getInstance() {
 }
 
 GameListenersHolder::~GameListenersHolder() {
-    for (const auto& listener : listeners_)
-        EventDispatcherHelper::getInstance().removeEventListenersForTarget(listener.get());
+    // The connections go before the listeners their handlers point at.
+    connections_.clear();
 }
 
 void GameListenersHolder::registerListener(GameListener* listener) {
     if (!WW_CHECK(listener != nullptr, "no listener to register")) return;
     listeners_.emplace_back(listener);
     if (!listener->shouldTrack()) return;
+    // The names come from the listener, so these are untyped connections.
+    std::vector<EventSubscription>& connections = connections_[listener];
     for (const std::string& name : listener->getEventNames()) {
-        EventDispatcherHelper::getInstance().addEventListener(
-            name,
-            [this, listener](engine::EventCustom& event) {
-                notify(event.getEventName(), listener, event.getUserData());
-            },
-            listener);
+        connections.emplace_back(name, [this, listener](engine::EventCustom& event) {
+            notify(event.getEventName(), listener, event.getUserData());
+        });
     }
 }
 
 void GameListenersHolder::notify(const std::string& eventName, GameListener* listener, void* payload) {
     engine::RefPtr<GameListener> keep(listener);
     if (listener->shouldTrack()) listener->handleEvent(eventName, payload);
-    if (!listener->shouldTrack())
-        EventDispatcherHelper::getInstance().removeEventListenersForTarget(listener);
+    if (!listener->shouldTrack()) connections_.erase(listener);
 }
 
 void GameListenersHolder::setupDefaultListeners() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "app/EventSubscription.h"
 #include "app/GameListener.h"
 #include "base/Ref.h"
 
@@ -32,6 +34,8 @@ public:
 
 private:
     std::vector<engine::RefPtr<GameListener>> listeners_;
+    // The connections of each listener still tracking.
+    std::map<const GameListener*, std::vector<EventSubscription>> connections_;
 };
 
 }  // namespace ww

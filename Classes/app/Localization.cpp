@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/FileUtilsExtension.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
@@ -83,13 +82,15 @@ bool Localization::hasLocalization(const std::string& key) const {
 
 void Localization::setLanguage(const std::string& language) {
     if (language == language_) return;
+    const std::string previous = language_;
     language_ = language;
     loadTexts();
+    // A language without texts falls back: what is stored and announced is what is in use.
+    if (language_ == previous) return;
     auto& settings = engine::UserDefault::getInstance();
-    settings.setStringForKey(LANGUAGE_KEY, language);
+    settings.setStringForKey(LANGUAGE_KEY, language_);
     settings.flush();
-    EventDispatcherHelper::getInstance().dispatchEvent(LANGUAGE_CHANGED_NOTIFICATION,
-                                                       engine::Variant(language));
+    postEvent(LANGUAGE_CHANGED_NOTIFICATION, language_);
 }
 
 }  // namespace ww

@@ -27,8 +27,9 @@ public:
     std::string getString(const std::string& group, const std::string& key) const;
     bool hasLocalization(const std::string& key) const;
 
-    // When different from the current one: makes it current, reloads the texts, stores it and
-    // posts LANGUAGE_CHANGED_NOTIFICATION with the language as a Variant string.
+    // When different from the current one: makes it current (the fallback when it has no folder),
+    // reloads the texts and, when the language in use changed, stores it and posts
+    // LANGUAGE_CHANGED_NOTIFICATION with it.
     void setLanguage(const std::string& language);
     const std::string& getLanguage() const { return language_; }
     // The folders of "Localization" in the directory index, read at creation.

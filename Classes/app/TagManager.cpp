@@ -3,8 +3,9 @@
 namespace ww {
 
 TagManager& TagManager::getInstance() {
-    static TagManager instance;
-    return instance;
+    // Never destroyed: objects released during static destruction still remove their tags.
+    static TagManager* instance = new TagManager();
+    return *instance;
 }
 
 void TagManager::registerObject(const std::string& tag, engine::Ref* object) {

@@ -12,6 +12,7 @@ namespace ww {
 // retained: an object removes its tags when it goes away.
 class TagManager {
 public:
+    // The process's manager; never destroyed, so an object may remove its tags at any time.
     static TagManager& getInstance();
 
     void registerObject(const std::string& tag, engine::Ref* object);

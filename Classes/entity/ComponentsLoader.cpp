@@ -10,10 +10,9 @@
 #include "app/Collections.h"
 #include "base/Log.h"
 #include "entity/BaseComponent.h"
-#include "entity/InfoComponent.h"
 #include "entity/NodeLinkComponent.h"
 #include "entity/Prefab.h"
-#include "entity/TagComponent.h"
+#include "layout/LayoutReader.h"
 #include "media/Animate.h"
 #include "media/FrameAnimation.h"
 #include "media/Sprite.h"
@@ -21,15 +20,6 @@
 #include "skeleton/Atlas.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonData.h"
-
-#if __has_include("layout/LayoutReader.h")
-#include "layout/LayoutReader.h"
-#define WW_HAS_LAYOUT_READER 1
-#endif
-#if __has_include("physics/PhysicsComponent.h")
-#include "physics/PhysicsComponent.h"
-#define WW_HAS_PHYSICS_COMPONENT 1
-#endif
 
 namespace ww {
 
@@ -42,11 +32,6 @@ namespace {
 // Skeleton files are authored for a four times larger design than the battlefield uses.
 constexpr float SKELETON_FILE_SCALE = 0.25f;
 
-template <class T>
-ComponentsLoader::Factory factoryOf() {
-    return [] { return static_cast<BaseComponent*>(T::create()); };
-}
-
 }  // namespace
 
 ComponentsLoader& ComponentsLoader::getInstance() {
@@ -55,64 +40,28 @@ ComponentsLoader& ComponentsLoader::getInstance() {
 }
 
 ComponentsLoader::ComponentsLoader() {
-#ifdef WW_HAS_LAYOUT_READER
     layoutFileReader_ = [](const std::string& path) { return engine::LayoutReader().read(path); };
-#endif
-}
-
-void ComponentsLoader::registerAllComponents() {
-    // The registry in data order. Each Part adds its component at its place in this table when
-    // the class lands; the commented names are still to come.
-    const std::pair<const char*, Factory> table[] = {
-    // "Animation"                AnimationComponent
-    // "Movement"                 MovementComponent (speed 0)
-#ifdef WW_HAS_PHYSICS_COMPONENT
-        {"Physics", factoryOf<PhysicsComponent>()},
-#endif
-        // "Health"                   HealthComponent (maximum health 100)
-        // "Death"                    DeathComponent
-        // "Team"                     TeamComponent
-        // "Weapon"                   WeaponComponent
-        // "Effects"                  EffectsComponent
-        // "BulletTrail"              BulletTrail
-        // "StraightLineProjectile"   StraightLineProjectile
-        // "SkyFallProjectile"        SkyFallProjectile
-        // "InstantProjectile"        InstantProjectile
-        // "StaticAreaProjectile"     StaticAreaProjectile
-        // "GroundAreaProjectile"     GroundAreaProjectile
-        // "WallAttachmentProjectile" WallAttachmentProjectile
-        // "AnimationProjectile"      AnimationProjectile
-        // "ExplosionProjectile"      ExplosionProjectile
-        // "CloningProjectile"        CloningProjectile
-        // "AuraProjectile"           AuraProjectile
-        // "SelfExplosionProjectile"  SelfExplosionProjectile
-        // "RayProjectile"            RayProjectile
-        // "MineProjectile"           MineProjectile
-        // "BarrelProjectile"         BarrelProjectile
-        // "GrenadeProjectile"        GrenadeProjectile
-        // "LifeDrainProjectile"      LifeDrainProjectile
-        // "Casting"                  CastingComponent
-        // "Blood"                    BloodComponent
-        // "Equipment"                EquipmentComponent
-        {"Tag", factoryOf<TagComponent>()},
-        // "Skills"                   SkillsComponent
-        {"Info", factoryOf<InfoComponent>()},
-        // "PerspectiveHandler"       PerspectiveHandlerComponent (flag true)
-        // "PerspectiveHandler_NU"    PerspectiveHandlerComponent (flag false)
-        // "EnemyUnit"                EnemyUnit
-        // "Resurrection"             ResurrectionComponent
-        // "Troop"                    TroopComponent
-        // "TargetTracker"            TargetTrackerComponent
-        // "StateHandler"             StateHandlerComponent
-        // "Teleport"                 TeleportComponent
-        // "UnitSpawner"              UnitSpawnerComponent
-    };
-    for (const auto& [name, factory] : table) registerComponentLoader(name, factory);
 }
 
 void ComponentsLoader::registerComponentLoader(const std::string& name, Factory factory) {
     if (!WW_CHECK(factory, "no factory for component %s", name.c_str())) return;
     factories_[name] = std::move(factory);
+    attachedNames_.erase(name);
+}
+
+void ComponentsLoader::removeComponentLoader(const std::string& name) {
+    factories_.erase(name);
+    attachedNames_.erase(name);
+}
+
+std::string ComponentsLoader::getAttachedName(const std::string& name) {
+    if (auto known = attachedNames_.find(name); known != attachedNames_.end()) return known->second;
+    auto it = factories_.find(name);
+    if (it == factories_.end()) return name;
+    // Learnt from one sample; the sample is autoreleased and goes with the frame's pool.
+    BaseComponent* sample = it->second();
+    if (!sample) return name;
+    return attachedNames_[name] = sample->getName();
 }
 
 bool ComponentsLoader::hasComponentLoader(const std::string& name) const {
@@ -125,6 +74,7 @@ BaseComponent* ComponentsLoader::attachComponent(Node* node, const std::string& 
     if (!WW_CHECK(it != factories_.end(), "unknown component %s", name.c_str())) return nullptr;
     BaseComponent* component = it->second();
     if (!WW_CHECK(component, "factory of %s made nothing", name.c_str())) return nullptr;
+    attachedNames_.try_emplace(name, component->getName());
     node->addComponent(component);
     return component;
 }
@@ -282,7 +232,9 @@ void ComponentsLoader::runRendererActions(Node* node, const VariantMap& renderer
 void ComponentsLoader::overrideAttributes(Node* node, const VariantMap& overrides, bool attachMissing) {
     if (!WW_CHECK(node, "no node to override")) return;
     for (const auto& [name, attributes] : overrides) {
-        auto* component = dynamic_cast<BaseComponent*>(node->getComponent(name));
+        // The key is a registered name; the node knows the component by the name its factory
+        // gives it ("EnemyUnit" attaches "UnitController").
+        auto* component = dynamic_cast<BaseComponent*>(node->getComponent(getAttachedName(name)));
         if (component) {
             for (const auto& [attribute, value] : attributes.asValueMap())
                 component->setValueForAttribute(attribute, value.asFloat());

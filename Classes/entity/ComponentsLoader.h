@@ -36,13 +36,15 @@ public:
 
     static ComponentsLoader& getInstance();
 
-    // Every component factory whose class exists, in the registry's order.
-    void registerAllComponents();
-    // Adds or replaces one factory.
+    // Adds or replaces one factory. The game's table of factories is filled at launch by the
+    // application root.
     void registerComponentLoader(const std::string& name, Factory factory);
     bool hasComponentLoader(const std::string& name) const;
     // Forgets one factory (tests put stand-ins in and take them out again).
-    void removeComponentLoader(const std::string& name) { factories_.erase(name); }
+    void removeComponentLoader(const std::string& name);
+    // The name under which a component of that registered name sits on its node: the factory's
+    // choice, which may differ ("EnemyUnit" attaches "UnitController"). An unknown name is itself.
+    std::string getAttachedName(const std::string& name);
 
     // A component from the named factory, added to the node. Returned even when the node refused
     // it for already having a component of that name; nullptr for an unknown name (reported).
@@ -56,8 +58,9 @@ public:
     // find siblings. nullptr on a data error (reported).
     engine::Node* instantiatePrefab(const Prefab* prefab);
 
-    // Component name -> {attribute name -> number}: sets the attributes of components the node
-    // has; a missing component is attached with that dictionary when `attachMissing`.
+    // Registered component name -> {attribute name -> number}: sets the attributes of the
+    // components the node has (found by their attached name); a missing component is attached
+    // with that dictionary when `attachMissing`.
     void overrideAttributes(engine::Node* node, const engine::VariantMap& overrides, bool attachMissing);
 
     // Frees every cached skeleton data and atlas.
@@ -92,6 +95,7 @@ private:
     bool attachPrefabComponents(engine::Node* node, const engine::VariantMap& components);
 
     std::map<std::string, Factory> factories_;
+    std::map<std::string, std::string> attachedNames_;  // registered name -> attached name
     std::map<std::string, CachedSkeleton> skeletons_;
     ActionBuilder actionBuilder_;
     LayoutFileReader layoutFileReader_;

@@ -4,11 +4,13 @@
 
 #include "base/Variant.h"
 #include "entity/BaseComponent.h"
+#include "progression/Serializable.h"
 
 namespace ww {
 
 // Free-form data about an entity ("Name", "Score", "Resources", ...), read by whoever needs it.
-class InfoComponent : public BaseComponent {
+// Saved with its entity (a hero saved from its node keeps its "Info").
+class InfoComponent : public BaseComponent, public Serializable {
 public:
     static constexpr const char* COMPONENT_NAME = "Info";
 
@@ -24,8 +26,7 @@ public:
     void addValue(const engine::Variant& value, const std::string& key);
 
     // Copies the entries into `dictionary`, keeping the keys it already has.
-    void toValueMap(engine::VariantMap& dictionary) const;
-    engine::VariantMap asValueMap() const { return values_; }
+    void toValueMap(engine::VariantMap& dictionary) const override;
 
 private:
     engine::VariantMap values_;

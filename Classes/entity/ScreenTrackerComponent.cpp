@@ -1,7 +1,7 @@
 #include "entity/ScreenTrackerComponent.h"
 
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
+#include "bridges/AnalyticsService.h"
 
 namespace ww {
 
@@ -17,8 +17,8 @@ bool ScreenTrackerComponent::init(const std::string& screenName) {
 }
 
 void ScreenTrackerComponent::onEnter() {
-    // The analytics screen report joins here once the platform bridges exist.
-    EventDispatcherHelper::getInstance().dispatchEvent(GameEvents::OPEN_SCREEN, engine::Variant(screenName_));
+    AnalyticsService::getInstance().sendScreenView(screenName_);
+    postEvent(GameEvents::OPEN_SCREEN, screenName_);
 }
 
 }  // namespace ww

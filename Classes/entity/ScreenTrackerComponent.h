@@ -6,8 +6,8 @@
 
 namespace ww {
 
-// Reports that a screen is shown: posts "OpenScreen" with the screen name when its node enters
-// the running scene.
+// Reports that a screen is shown: when its node enters the running scene, tells the analytics
+// service the screen name, then posts GameEvents::OPEN_SCREEN with it.
 class ScreenTrackerComponent : public BaseComponent {
 public:
     static constexpr const char* COMPONENT_NAME = "ScreenTracker";

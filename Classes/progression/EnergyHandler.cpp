@@ -6,7 +6,6 @@
 #include "base/Log.h"
 
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvents.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -52,16 +51,12 @@ bool EnergyHandler::init(const engine::VariantMap& saved) {
 
 EnergyHandler::~EnergyHandler() {
     stopRestoring();
-    EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
 }
 
 void EnergyHandler::startUp() {
     startRestoring();
-    auto& events = EventDispatcherHelper::getInstance();
-    events.addEventListener(
-        GameEvents::DID_ENTER_BACKGROUND, [this](engine::EventCustom&) { onEnterBackground(); }, this);
-    events.addEventListener(
-        GameEvents::WILL_ENTER_FOREGROUND, [this](engine::EventCustom&) { onEnterForeground(); }, this);
+    backgroundSubscription_ = listenEvent(GameEvents::DID_ENTER_BACKGROUND, [this] { onEnterBackground(); });
+    foregroundSubscription_ = listenEvent(GameEvents::WILL_ENTER_FOREGROUND, [this] { onEnterForeground(); });
 }
 
 void EnergyHandler::trackHero(const std::string& hero, float energy) {
@@ -124,7 +119,7 @@ float EnergyHandler::getFullRestoreRemainingTime() const {
 
 void EnergyHandler::startRestoring() {
     engine::Director::getInstance().getScheduler().schedule([this](float elapsed) { restoreEnergy(elapsed); },
-                                                            this, RESTORE_INTERVAL, engine::kRepeatForever,
+                                                            this, RESTORE_INTERVAL, engine::REPEAT_FOREVER,
                                                             0.0f, false, RESTORE_KEY);
 }
 
@@ -152,7 +147,7 @@ void EnergyHandler::toValueMap(engine::VariantMap& dictionary) const {
 }
 
 void EnergyHandler::postChanged() {
-    EventDispatcherHelper::getInstance().dispatchEvent(ENERGY_CHANGED_EVENT);
+    postEvent(ENERGY_CHANGED_EVENT);
 }
 
 }  // namespace ww

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "app/EventSubscription.h"
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "progression/Serializable.h"
@@ -11,10 +13,10 @@ namespace ww {
 
 // Energy per hero, between 0 and a common maximum, regenerating one point per
 // getOneEnergyRestoreDuration() seconds, also while the game is closed or in the background.
-// Changes made by callers post "EnergyChangedEvent" (no payload), on which the profile saves.
+// Changes made by callers post ENERGY_CHANGED_EVENT (no payload), on which the profile saves.
 class EnergyHandler : public engine::Ref, public Serializable {
 public:
-    static constexpr const char* ENERGY_CHANGED_EVENT = "EnergyChangedEvent";
+    static constexpr const auto& ENERGY_CHANGED_EVENT = GameEvents::ENERGY_CHANGED;
 
     static EnergyHandler* create(float maximum) { return engine::makeAutoreleased<EnergyHandler>(maximum); }
     // From the saved dictionary, catching up the time since it was written.
@@ -58,6 +60,8 @@ private:
     std::map<std::string, float> energy_;
     float maximum_ = 0.0f;
     long long backgroundTime_ = 0;
+    EventSubscription backgroundSubscription_;
+    EventSubscription foregroundSubscription_;
 };
 
 // Seconds for one point of energy to come back.

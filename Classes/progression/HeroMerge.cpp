@@ -1,8 +1,6 @@
 #include "progression/HeroMerge.h"
-#include "base/Log.h"
 
 #include <utility>
-#include "base/Log.h"
 
 #include "app/Collections.h"
 #include "base/Log.h"
@@ -28,17 +26,24 @@ engine::Variant* findSkill(engine::VariantList& skills, const std::string& name)
     return nullptr;
 }
 
+// A side without skills (the template of a hero that learns none) holds an empty list; a
+// "Skills" entry that is not a list is a data error.
+const engine::VariantList& skillsOf(const engine::VariantMap& component) {
+    if (component.find(SKILLS_COMPONENT) == component.end()) return engine::Variant::EmptyList;
+    return dictionaryGetVector(component, SKILLS_COMPONENT);
+}
+
 }  // namespace
 
 engine::VariantMap mergeSkills(const engine::VariantMap& templateSkills,
                                const engine::VariantMap& savedSkills) {
     engine::VariantList merged;
-    for (const engine::Variant& skill : dictionaryGetVector(savedSkills, "Skills")) {
+    for (const engine::Variant& skill : skillsOf(savedSkills)) {
         if (!WW_CHECK(skill.isMap(), "a saved skill is not a dictionary")) continue;
         merged.emplace_back(engine::VariantMap{{"Name", dictionaryGetString(skill.asValueMap(), "Name")},
                                                {"Level", dictionaryGetInt(skill.asValueMap(), "Level", 0)}});
     }
-    for (const engine::Variant& skill : dictionaryGetVector(templateSkills, "Skills")) {
+    for (const engine::Variant& skill : skillsOf(templateSkills)) {
         const engine::VariantMap& wanted = skill.asValueMap();
         const std::string name = dictionaryGetString(wanted, "Name");
         const int level = dictionaryGetInt(wanted, "Level", 0);
@@ -49,7 +54,7 @@ engine::VariantMap mergeSkills(const engine::VariantMap& templateSkills,
         else if (dictionaryGetInt(held->asValueMap(), "Level", 0) < level)
             held->asValueMap()["Level"] = level;
     }
-    return {{"Skills", merged}};
+    return {{SKILLS_COMPONENT, merged}};
 }
 
 void mergeHeroes(Profile& profile) {

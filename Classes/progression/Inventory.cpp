@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/EventDispatcherHelper.h"
-
 namespace ww {
 
 void Inventory::addItems(const std::vector<InventoryItem*>& items) {
@@ -29,7 +27,7 @@ void Inventory::addItem(InventoryItem* item) {
     if (!item) return;
     engine::RefPtr<InventoryItem> keep(item);
     addItems(std::vector<InventoryItem*>{item});
-    EventDispatcherHelper::getInstance().dispatchEvent(GOT_ITEM_EVENT, item);
+    postEvent(GOT_ITEM_EVENT, item);
 }
 
 void Inventory::removeItem(InventoryItem* item) {
@@ -60,7 +58,7 @@ engine::VariantMap Inventory::toSavedDictionary() const {
 
 void Inventory::postChanged() {
     engine::RefPtr<Inventory> keep(this);  // a listener may drop the last other reference
-    EventDispatcherHelper::getInstance().dispatchEvent(INVENTORY_CHANGED_EVENT, this);
+    postEvent(INVENTORY_CHANGED_EVENT, this);
 }
 
 }  // namespace ww

@@ -3,18 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "progression/InventoryItem.h"
 
 namespace ww {
 
-// The items the player holds, in order. Every change posts "InventoryChanged" (payload: the
+// The items the player holds, in order. Every change posts INVENTORY_CHANGED_EVENT (payload: the
 // inventory), on which the profile saves the list of item files.
 class Inventory : public engine::Ref {
 public:
-    static constexpr const char* INVENTORY_CHANGED_EVENT = "InventoryChanged";
-    static constexpr const char* GOT_ITEM_EVENT = "GotItem";
+    static constexpr const auto& INVENTORY_CHANGED_EVENT = GameEvents::INVENTORY_CHANGED;
+    static constexpr const auto& GOT_ITEM_EVENT = GameEvents::GOT_ITEM;
 
     static Inventory* create() { return engine::makeAutoreleased<Inventory>(); }
     bool init() { return true; }
@@ -24,9 +25,9 @@ public:
     void addItems(const std::vector<InventoryItem*>& items);
     // Item file paths (strings) or inline item dictionaries; other elements are skipped.
     void addItems(const engine::VariantList& items);
-    // Also posts "GotItem" with the item.
+    // Also posts GOT_ITEM_EVENT with the item.
     void addItem(InventoryItem* item);
-    // Removes that very object; posts "InventoryChanged" whether or not it was held.
+    // Removes that very object; posts INVENTORY_CHANGED_EVENT whether or not it was held.
     void removeItem(InventoryItem* item);
 
     int getSameItemsCount(const InventoryItem* item) const;

@@ -1,7 +1,6 @@
 #include "progression/Profile.h"
 
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "app/FileUtilsExtension.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
@@ -28,10 +27,6 @@ std::string chapterKey(int chapter) {
     return "UChapter_" + std::to_string(chapter);
 }
 
-const engine::Variant* variantPayload(engine::EventCustom& event) {
-    return static_cast<const engine::Variant*>(event.getUserData());
-}
-
 }  // namespace
 
 Profile* Profile::getInstance() {
@@ -56,9 +51,7 @@ Profile::Profile(std::string name)
     : name_(std::move(name)),
       storage_(engine::FileUtils::getInstance().getWritablePath() + "Profiles/" + name_ + "/") {}
 
-Profile::~Profile() {
-    EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
-}
+Profile::~Profile() = default;
 
 void Profile::load() {
     storage_.ensureDirectory();
@@ -92,29 +85,16 @@ void Profile::load() {
 }
 
 void Profile::registerListeners() {
-    auto& events = EventDispatcherHelper::getInstance();
-    events.addEventListener(
-        Inventory::INVENTORY_CHANGED_EVENT, [this](engine::EventCustom&) { saveInventory(); }, this);
-    events.addEventListener(
-        StaticEffectsManager::EFFECTS_UPDATED_EVENT, [this](engine::EventCustom&) { saveStaticEffects(); },
-        this);
-    events.addEventListener(
-        EnergyHandler::ENERGY_CHANGED_EVENT, [this](engine::EventCustom&) { saveEnergyState(); }, this);
-    events.addEventListener(
-        GameEvents::UNLOCK_HERO,
-        [this](engine::EventCustom& event) {
-            const engine::Variant* hero = variantPayload(event);
-            if (WW_CHECK(hero && !hero->asString().empty(), "UnlockHero without a hero name"))
-                unlockHero(hero->asString());
-        },
-        this);
-    events.addEventListener(
-        GameEvents::UNLOCK_CHAPTER,
-        [this](engine::EventCustom& event) {
-            const engine::Variant* chapter = variantPayload(event);
-            if (WW_CHECK(chapter, "UnlockChapter without a chapter number")) unlockChapter(chapter->asInt());
-        },
-        this);
+    subscriptions_.push_back(
+        listenEvent(Inventory::INVENTORY_CHANGED_EVENT, [this](Inventory*) { saveInventory(); }));
+    subscriptions_.push_back(listenEvent(StaticEffectsManager::EFFECTS_UPDATED_EVENT,
+                                         [this](StaticEffectsManager*) { saveStaticEffects(); }));
+    subscriptions_.push_back(listenEvent(EnergyHandler::ENERGY_CHANGED_EVENT, [this] { saveEnergyState(); }));
+    subscriptions_.push_back(listenEvent(GameEvents::UNLOCK_HERO, [this](const std::string& hero) {
+        if (WW_CHECK(!hero.empty(), "UnlockHero without a hero name")) unlockHero(hero);
+    }));
+    subscriptions_.push_back(
+        listenEvent(GameEvents::UNLOCK_CHAPTER, [this](int chapter) { unlockChapter(chapter); }));
 }
 
 // Currencies
@@ -135,7 +115,7 @@ void Profile::reduceCurrencyAmount(const std::string& currency, float amount) {
 }
 
 void Profile::notifyCurrencyAmountChanged() {
-    EventDispatcherHelper::getInstance().dispatchEvent(CURRENCY_COUNT_CHANGED_NOTIFICATION, this);
+    postEvent(CURRENCY_COUNT_CHANGED_NOTIFICATION, this);
 }
 
 // Heroes and walls

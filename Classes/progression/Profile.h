@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "app/EventSubscription.h"
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "progression/ProfileStorage.h"
@@ -32,7 +35,7 @@ public:
     static constexpr const char* CURRENCY_COINS = "Coins";
     static constexpr const char* CURRENCY_GEMS = "Gems";
     static constexpr const char* CURRENCY_KEYS = "Keys";
-    static constexpr const char* CURRENCY_COUNT_CHANGED_NOTIFICATION = "CurrencyCountChangedNotification";
+    static constexpr const auto& CURRENCY_COUNT_CHANGED_NOTIFICATION = GameEvents::CURRENCY_COUNT_CHANGED;
     static constexpr const char* DEFAULT_PROFILE_NAME = "Default3";
 
     // Build switches, at their shipped values.
@@ -60,7 +63,7 @@ public:
     float getCurrencyAmount(const std::string& currency) const;
     void increaseCurrencyAmount(const std::string& currency, float amount);
     void reduceCurrencyAmount(const std::string& currency, float amount);
-    // Posts "CurrencyCountChangedNotification" with the profile.
+    // Posts CURRENCY_COUNT_CHANGED_NOTIFICATION with the profile.
     void notifyCurrencyAmountChanged();
 
     // Heroes and walls.
@@ -150,6 +153,7 @@ private:
     engine::RefPtr<AchievementsTracker> achievements_;
     engine::VariantMap scenario_;
     engine::VariantMap settings_;
+    std::vector<EventSubscription> subscriptions_;
 };
 
 }  // namespace ww

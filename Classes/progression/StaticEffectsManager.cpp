@@ -7,7 +7,6 @@
 #include "base/Log.h"
 
 #include "app/Collections.h"
-#include "app/EventDispatcherHelper.h"
 #include "base/Clock.h"
 #include "base/Log.h"
 
@@ -68,7 +67,7 @@ void StaticEffectsManager::removeExpiredEffects() {
 
 void StaticEffectsManager::postUpdated() {
     engine::RefPtr<StaticEffectsManager> keep(this);
-    EventDispatcherHelper::getInstance().dispatchEvent(EFFECTS_UPDATED_EVENT, this);
+    postEvent(EFFECTS_UPDATED_EVENT, this);
 }
 
 }  // namespace ww

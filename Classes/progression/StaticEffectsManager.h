@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
 #include "progression/Serializable.h"
@@ -11,10 +12,10 @@ namespace ww {
 
 // Named packs of effects kept between battles, each until its expiry time. Packs keep effect
 // descriptions, so every hand-out builds fresh effects. Every change of the pack list posts
-// "StaticEffectsUpdated" (payload: the manager), on which the profile saves the file.
+// EFFECTS_UPDATED_EVENT (payload: the manager), on which the profile saves the file.
 class StaticEffectsManager : public engine::Ref, public Serializable {
 public:
-    static constexpr const char* EFFECTS_UPDATED_EVENT = "StaticEffectsUpdated";
+    static constexpr const auto& EFFECTS_UPDATED_EVENT = GameEvents::STATIC_EFFECTS_UPDATED;
 
     struct EffectEntryInfo {
         double expireTime = 0.0;  // seconds since the epoch

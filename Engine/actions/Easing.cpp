@@ -29,15 +29,15 @@ float easeInOut(float t, float rate) {
 }
 
 float sineIn(float t) {
-    return 1 - std::cos(t * kPi / 2);
+    return 1 - std::cos(t * PI / 2);
 }
 
 float sineOut(float t) {
-    return std::sin(t * kPi / 2);
+    return std::sin(t * PI / 2);
 }
 
 float sineInOut(float t) {
-    return -0.5f * (std::cos(kPi * t) - 1);
+    return -0.5f * (std::cos(PI * t) - 1);
 }
 
 float backIn(float t) {
@@ -71,13 +71,13 @@ float elasticIn(float t, float period) {
     if (t <= 0 || t >= 1) return t <= 0 ? 0 : 1;
     const float shift = period / 4;
     t -= 1;
-    return -std::pow(2.0f, 10 * t) * std::sin((t - shift) * 2 * kPi / period);
+    return -std::pow(2.0f, 10 * t) * std::sin((t - shift) * 2 * PI / period);
 }
 
 float elasticOut(float t, float period) {
     if (t <= 0 || t >= 1) return t <= 0 ? 0 : 1;
     const float shift = period / 4;
-    return std::pow(2.0f, -10 * t) * std::sin((t - shift) * 2 * kPi / period) + 1;
+    return std::pow(2.0f, -10 * t) * std::sin((t - shift) * 2 * PI / period) + 1;
 }
 
 float exponentialIn(float t) {

@@ -35,9 +35,9 @@ private:
     struct Block {
         Block* next;
     };
-    static constexpr std::size_t kAlign = std::max(Align, alignof(Block));
-    static constexpr std::size_t kBlockSize = (std::max(Size, sizeof(Block)) + kAlign - 1) / kAlign * kAlign;
-    static constexpr std::size_t kChunkSize = std::max<std::size_t>(64 * 1024, kBlockSize * 16);
+    static constexpr std::size_t ALIGN = std::max(Align, alignof(Block));
+    static constexpr std::size_t BLOCK_SIZE = (std::max(Size, sizeof(Block)) + ALIGN - 1) / ALIGN * ALIGN;
+    static constexpr std::size_t CHUNK_SIZE = std::max<std::size_t>(64 * 1024, BLOCK_SIZE * 16);
 
     struct Pool {
         Block* free = nullptr;
@@ -45,11 +45,11 @@ private:
         char* end = nullptr;
         void* carve() {
             if (next == end) {
-                next = static_cast<char*>(::operator new(kChunkSize, std::align_val_t(kAlign)));
-                end = next + kChunkSize / kBlockSize * kBlockSize;
+                next = static_cast<char*>(::operator new(CHUNK_SIZE, std::align_val_t(ALIGN)));
+                end = next + CHUNK_SIZE / BLOCK_SIZE * BLOCK_SIZE;
             }
             void* block = next;
-            next += kBlockSize;
+            next += BLOCK_SIZE;
             return block;
         }
     };

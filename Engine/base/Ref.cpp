@@ -17,8 +17,8 @@ Ref* Ref::autorelease() {
 }
 
 AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return pool;
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::drain() {

@@ -33,6 +33,9 @@ private:
 // end of every frame).
 class AutoreleasePool {
 public:
+    // Never destroyed: objects autoreleased since the last drain stay reachable when a program
+    // ends without a last frame, and objects released during static destruction may still
+    // autorelease.
     static AutoreleasePool& getInstance();
     void add(Ref* object) { objects_.push_back(object); }
     // Releases everything added so far; objects autoreleased while draining wait for the next drain.

@@ -7,12 +7,12 @@
 
 namespace engine {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float PI = 3.14159265358979323846f;
 inline float degreesToRadians(float degrees) {
-    return degrees * kPi / 180.0f;
+    return degrees * PI / 180.0f;
 }
 inline float radiansToDegrees(float radians) {
-    return radians * 180.0f / kPi;
+    return radians * 180.0f / PI;
 }
 
 struct Vec2 {

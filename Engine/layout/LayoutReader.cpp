@@ -103,13 +103,13 @@ public:
         if (parsed.ok && parsed.value.isMap()) {
             std::lock_guard<std::mutex> lock(mutex_);
             entries_.push_front(Entry{hash, std::string(text), parsed.value});
-            if (entries_.size() > kCapacity) entries_.pop_back();
+            if (entries_.size() > CAPACITY) entries_.pop_back();
         }
         return parsed;
     }
 
 private:
-    static constexpr std::size_t kCapacity = 8;
+    static constexpr std::size_t CAPACITY = 8;
     struct Entry {
         std::size_t hash;  // of the text, so that most texts that differ are told apart at once
         std::string text;

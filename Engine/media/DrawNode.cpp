@@ -73,7 +73,7 @@ void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color)
     if (radius <= 0 || !hasRoomFor(kCircleSegments + 1)) return;
     uint16_t centre = addVertex(position, color);
     for (int i = 0; i < kCircleSegments; ++i) {
-        float angle = 2 * kPi * static_cast<float>(i) / kCircleSegments;
+        float angle = 2 * PI * static_cast<float>(i) / kCircleSegments;
         addVertex(position + Vec2(std::cos(angle), std::sin(angle)) * radius, color);
     }
     for (int i = 0; i < kCircleSegments; ++i) {

@@ -17,7 +17,7 @@ uint8_t multiplyChannel(uint8_t a, uint8_t b) {
 // Clockwise angle from twelve o'clock of `direction`, in [0, 2π); mirrored when anticlockwise.
 float sweepAngle(const Vec2& direction, bool anticlockwise) {
     float angle = std::atan2(anticlockwise ? -direction.x : direction.x, direction.y);
-    return angle < 0 ? angle + 2 * kPi : angle;
+    return angle < 0 ? angle + 2 * PI : angle;
 }
 
 // Where the ray from `centre` (inside the unit square) along `direction` leaves the square.
@@ -112,7 +112,7 @@ void ProgressTimer::buildBarOutline() const {
 }
 
 void ProgressTimer::buildRadialOutline() const {
-    const float sweep = percentage_ / 100.f * 2 * kPi;
+    const float sweep = percentage_ / 100.f * 2 * PI;
     const Vec2 centre = midpoint_;
     auto directionAt = [&](float angle) {
         return Vec2(reverse_ ? -std::sin(angle) : std::sin(angle), std::cos(angle));

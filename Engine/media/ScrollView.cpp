@@ -109,7 +109,7 @@ void ScrollView::applyOffset(const Vec2& offset) {
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (animated) {
-        setContentOffsetInDuration(offset, kAnimationSeconds);
+        setContentOffsetInDuration(offset, ANIMATION_SECONDS);
         return;
     }
     stopAnimation();
@@ -201,7 +201,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event* /*event*/) {
     if (!tracking_ || !touch) return;
     const Vec2 moved = convertToNodeSpace(touch->getLocation()) - touchStart_;
     if (!dragging_) {
-        if (moved.length() < kDragThreshold || direction_ == Direction::None) return;
+        if (moved.length() < DRAG_THRESHOLD || direction_ == Direction::None) return;
         dragging_ = true;
     }
     Vec2 offset = offsetAtTouchStart_;

@@ -31,15 +31,15 @@ public:
 //
 // Touches: the view's listener claims touches that begin inside the view and never swallows, so
 // children with non-swallowing listeners get the same touch. Once the touch has moved
-// kDragThreshold points from where it began the view starts dragging: from then until the touch
+// DRAG_THRESHOLD points from where it began the view starts dragging: from then until the touch
 // ends, isDragging() is true and the content follows the finger. Children are not sent a cancel;
 // they ask ScrollView::isDraggingAbove(theirNode) (or the view's isDragging()) in their moved /
 // ended callbacks and drop the tap when it is true.
 class ScrollView : public Node {
 public:
     enum class Direction { None, Horizontal, Vertical, Both };
-    static constexpr float kDragThreshold = 10.0f;
-    static constexpr float kAnimationSeconds = 0.15f;
+    static constexpr float DRAG_THRESHOLD = 10.0f;
+    static constexpr float ANIMATION_SECONDS = 0.15f;
 
     static ScrollView* create() { return makeAutoreleased<ScrollView>(Size(200, 200), nullptr); }
     static ScrollView* create(const Size& viewSize, Node* container = nullptr) {
@@ -63,7 +63,7 @@ public:
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
 
-    // Offset of the container; clamped to the bounds. Animated offsets glide over kAnimationSeconds
+    // Offset of the container; clamped to the bounds. Animated offsets glide over ANIMATION_SECONDS
     // (driven by the scheduler); a new offset or a touch stops a running glide.
     void setContentOffset(const Vec2& offset, bool animated = false);
     void setContentOffsetInDuration(const Vec2& offset, float seconds);

@@ -40,7 +40,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
     return createWithSpriteFrame(frame);
 }
 
-Sprite::Sprite() : shaderName_(ShaderRegistry::kPositionTextureColor) {
+Sprite::Sprite() : shaderName_(ShaderRegistry::POSITION_TEXTURE_COLOR) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
@@ -152,7 +152,7 @@ void Sprite::setFlippedY(bool flipped) {
 }
 
 void Sprite::setShaderName(const std::string& name) {
-    shaderName_ = name.empty() ? std::string(ShaderRegistry::kPositionTextureColor) : name;
+    shaderName_ = name.empty() ? std::string(ShaderRegistry::POSITION_TEXTURE_COLOR) : name;
 }
 
 std::array<Vertex, 4> Sprite::makeQuad(const AffineTransform& transform) const {
@@ -208,8 +208,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     command.blend = blend_;
     command.vertices = drawQuad_.data();
     command.vertexCount = drawQuad_.size();
-    command.indices = kQuadIndices.data();
-    command.indexCount = kQuadIndices.size();
+    command.indices = QUAD_INDICES.data();
+    command.indexCount = QUAD_INDICES.size();
     renderer.drawTriangles(command);
 }
 

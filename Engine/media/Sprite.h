@@ -70,7 +70,7 @@ public:
     // The four corners (bottom-left, bottom-right, top-left, top-right) with texture coordinates
     // and colour, positions transformed by `transform`.
     std::array<Vertex, 4> makeQuad(const AffineTransform& transform) const;
-    static constexpr std::array<uint16_t, 6> kQuadIndices{0, 1, 2, 3, 2, 1};
+    static constexpr std::array<uint16_t, 6> QUAD_INDICES{0, 1, 2, 3, 2, 1};
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 

@@ -21,7 +21,7 @@ bool SpriteBatchNode::init(const std::string& file, std::size_t capacity) {
 bool SpriteBatchNode::init(Texture2D* texture, std::size_t capacity) {
     if (!WW_CHECK(texture, "sprite batch without texture")) return false;
     texture_ = texture;
-    shaderName_ = ShaderRegistry::kPositionTextureColor;
+    shaderName_ = ShaderRegistry::POSITION_TEXTURE_COLOR;
     vertices_.reserve(capacity * 4);
     indices_.reserve(capacity * 6);
     return true;
@@ -68,7 +68,7 @@ void SpriteBatchNode::appendQuads(Node* node, const AffineTransform& parentTrans
                                                     vertices_.size() + 4 <= 0xffff) {
         const auto base = static_cast<uint16_t>(vertices_.size());
         for (const Vertex& v : sprite->makeQuad(transform)) vertices_.push_back(v);
-        for (uint16_t index : Sprite::kQuadIndices) indices_.push_back(uint16_t(base + index));
+        for (uint16_t index : Sprite::QUAD_INDICES) indices_.push_back(uint16_t(base + index));
     }
     for (; i < children.size(); ++i) appendQuads(children[i], transform);
 }

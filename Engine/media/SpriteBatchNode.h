@@ -12,10 +12,10 @@ namespace engine {
 // texture: anything else is a data error and is not added.
 class SpriteBatchNode : public Node {
 public:
-    static constexpr std::size_t kDefaultCapacity = 29;
+    static constexpr std::size_t DEFAULT_CAPACITY = 29;
 
-    static SpriteBatchNode* create(const std::string& file, std::size_t capacity = kDefaultCapacity);
-    static SpriteBatchNode* createWithTexture(Texture2D* texture, std::size_t capacity = kDefaultCapacity);
+    static SpriteBatchNode* create(const std::string& file, std::size_t capacity = DEFAULT_CAPACITY);
+    static SpriteBatchNode* createWithTexture(Texture2D* texture, std::size_t capacity = DEFAULT_CAPACITY);
 
     bool init(Texture2D* texture, std::size_t capacity);
     bool init(const std::string& file, std::size_t capacity);

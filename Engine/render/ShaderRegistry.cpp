@@ -64,8 +64,8 @@ ShaderRegistry& ShaderRegistry::getInstance() {
 }
 
 ShaderRegistry::ShaderRegistry() {
-    registerProgram(kPositionTextureColor, positionTextureColorSource());
-    registerProgram(kPositionColor, positionColorSource());
+    registerProgram(POSITION_TEXTURE_COLOR, positionTextureColorSource());
+    registerProgram(POSITION_COLOR, positionColorSource());
 }
 
 void ShaderRegistry::registerProgram(const std::string& name, ShaderProgramSource source) {

@@ -22,9 +22,9 @@ struct ShaderProgramSource {
 // finds here when a name is first drawn with.
 class ShaderRegistry {
 public:
-    static constexpr const char* kPositionTextureColor = "PositionTextureColor";  // the default
-    static constexpr const char* kPositionColor = "PositionColor";                // untextured
-    static constexpr const char* kGrayscale = "GrayscaleShader";                  // registered by the game
+    static constexpr const char* POSITION_TEXTURE_COLOR = "PositionTextureColor";  // the default
+    static constexpr const char* POSITION_COLOR = "PositionColor";                 // untextured
+    static constexpr const char* GRAYSCALE = "GrayscaleShader";                    // registered by the game
 
     static ShaderRegistry& getInstance();
 

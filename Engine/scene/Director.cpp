@@ -149,7 +149,7 @@ void Director::stepTransition(float dt) {
 
 Size Director::getVisibleSize() const {
     if (frameSize_.height <= 0) return getDesignResolutionSize();
-    return {kDesignHeight * frameSize_.width / frameSize_.height, kDesignHeight};
+    return {DESIGN_HEIGHT * frameSize_.width / frameSize_.height, DESIGN_HEIGHT};
 }
 
 void Director::setFrameSize(float widthPixels, float heightPixels) {
@@ -252,7 +252,7 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     actionManager_->removeAllActions();
     drawHooks_.clear();
-    frameSize_ = Size(kDesignWidth, kDesignHeight);
+    frameSize_ = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
     contentScaleFactor_ = 1;
     timeScale_ = 1;
     deltaTime_ = 0;

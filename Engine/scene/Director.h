@@ -42,8 +42,8 @@ class Scene;
 class Director {
 public:
     static Director& getInstance();
-    static constexpr float kDesignWidth = 1024;
-    static constexpr float kDesignHeight = 768;
+    static constexpr float DESIGN_WIDTH = 1024;
+    static constexpr float DESIGN_HEIGHT = 768;
 
     // Scenes.
     void runWithScene(Scene* scene);
@@ -59,7 +59,7 @@ public:
     // Screen.
     void setFrameSize(float widthPixels, float heightPixels);
     const Size& getFrameSize() const { return frameSize_; }
-    Size getDesignResolutionSize() const { return {kDesignWidth, kDesignHeight}; }
+    Size getDesignResolutionSize() const { return {DESIGN_WIDTH, DESIGN_HEIGHT}; }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const { return {0, 0}; }
     // The visible size (the design space shown in the window).
@@ -116,7 +116,7 @@ private:
     std::vector<RefPtr<Scene>> sceneStack_;  // back() is the running scene
     std::unique_ptr<Transition> transition_;
 
-    Size frameSize_{kDesignWidth, kDesignHeight};
+    Size frameSize_{DESIGN_WIDTH, DESIGN_HEIGHT};
     float contentScaleFactor_ = 1;
     float timeScale_ = 1;
     float deltaTime_ = 0;

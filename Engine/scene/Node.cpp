@@ -466,7 +466,7 @@ void Node::schedule(std::function<void(float)> callback, float interval, unsigne
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    schedule(std::move(callback), interval, kRepeatForever, 0, key);
+    schedule(std::move(callback), interval, REPEAT_FOREVER, 0, key);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
@@ -539,13 +539,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     const std::size_t count = children_.size();
     std::size_t i = 0;
     for (; i < count && children_[i]->localZOrder_ < 0; ++i) {
-        prefetchChild(i + kVisitPrefetchDistance);
+        prefetchChild(i + VISIT_PREFETCH_DISTANCE);
         children_[i]->visit(renderer, transform, displayedOpacity_);
     }
     drawOrder_ = ++nextDrawOrder;
     draw(renderer, transform);
     for (; i < children_.size(); ++i) {
-        prefetchChild(i + kVisitPrefetchDistance);
+        prefetchChild(i + VISIT_PREFETCH_DISTANCE);
         children_[i]->visit(renderer, transform, displayedOpacity_);
     }
 }

@@ -151,7 +151,7 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
     // Keyed calls: repeat N gives N + 1 calls; the first comes after `delay` when > 0, else after
-    // one interval. kRepeatForever repeats until unscheduled.
+    // one interval. REPEAT_FOREVER repeats until unscheduled.
     void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                   const std::string& key);
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
@@ -194,7 +194,7 @@ private:
     friend class ComponentContainer;
     friend class EventDispatcher;
     void sortChildrenIfNeeded() const;
-    static constexpr std::size_t kVisitPrefetchDistance = 8;
+    static constexpr std::size_t VISIT_PREFETCH_DISTANCE = 8;
     void prefetchChild(std::size_t index) const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
@@ -231,7 +231,7 @@ private:
     std::unique_ptr<ComponentContainer> components_;
 };
 
-constexpr unsigned kRepeatForever = 0xffffffffu;
+constexpr unsigned REPEAT_FOREVER = 0xffffffffu;
 
 // The root of what the director shows.
 // Its content size is the visible size at creation.

@@ -277,7 +277,7 @@ void Scheduler::runTimer(Timer& timer, float dt) {
         return;
     }
     unsigned calls = 0;
-    while (timer.elapsed >= timer.interval && !timer.removed && !timer.paused && calls < kMaxCatchUpCalls) {
+    while (timer.elapsed >= timer.interval && !timer.removed && !timer.paused && calls < MAX_CATCH_UP_CALLS) {
         timer.elapsed -= timer.interval;
         ++calls;
         fire(timer, timer.interval);

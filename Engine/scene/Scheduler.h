@@ -26,12 +26,12 @@ class Ref;
 // may unschedule itself or others, schedule new calls, or destroy the object that owns the
 // schedule. What is scheduled during an update starts with the next update.
 //
-// Long frames: a keyed call catches up on missed intervals, at most kMaxCatchUpCalls times per
+// Long frames: a keyed call catches up on missed intervals, at most MAX_CATCH_UP_CALLS times per
 // update; the rest of the backlog is dropped so that one stalled frame cannot start a burst.
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
-    static constexpr unsigned kMaxCatchUpCalls = 4;
+    static constexpr unsigned MAX_CATCH_UP_CALLS = 4;
 
     Scheduler();
     ~Scheduler();
@@ -48,7 +48,7 @@ public:
     void unscheduleUpdate(const void* target);
     bool isUpdateScheduled(const void* target) const;
 
-    // Keyed calls. repeat N gives N + 1 calls (kRepeatForever: until unscheduled); the first call
+    // Keyed calls. repeat N gives N + 1 calls (REPEAT_FOREVER: until unscheduled); the first call
     // comes after `delay` when > 0, else after one interval. An interval of 0 calls every update.
     // The callback receives the interval (or the delay for a delayed first call; the frame delta
     // when the interval is 0). Scheduling a key the target already has replaces that call.

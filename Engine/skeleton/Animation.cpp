@@ -23,8 +23,8 @@ Curve Curve::bezier(float cx1, float cy1, float cx2, float cy2) {
     Curve curve;
     curve.kind_ = Kind::Bezier;
     // Sample the curve at even parameter steps; apply() interpolates between samples.
-    for (int i = 0; i <= kSamples; ++i) {
-        float t = static_cast<float>(i) / kSamples, u = 1 - t;
+    for (int i = 0; i <= SAMPLES; ++i) {
+        float t = static_cast<float>(i) / SAMPLES, u = 1 - t;
         float b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
         curve.samplesX_[i] = b1 * cx1 + b2 * cx2 + b3;
         curve.samplesY_[i] = b1 * cy1 + b2 * cy2 + b3;
@@ -41,7 +41,7 @@ float Curve::apply(float fraction) const {
         case Kind::Bezier:
             break;
     }
-    for (int i = 1; i <= kSamples; ++i) {
+    for (int i = 1; i <= SAMPLES; ++i) {
         if (samplesX_[i] >= fraction) {
             float x0 = samplesX_[i - 1], x1 = samplesX_[i];
             float t = x1 > x0 ? (fraction - x0) / (x1 - x0) : 0;

@@ -33,10 +33,10 @@ public:
     Kind kind() const { return kind_; }
 
 private:
-    static constexpr int kSamples = 10;
+    static constexpr int SAMPLES = 10;
     Kind kind_ = Kind::Linear;
-    float samplesX_[kSamples + 1] = {};
-    float samplesY_[kSamples + 1] = {};
+    float samplesX_[SAMPLES + 1] = {};
+    float samplesY_[SAMPLES + 1] = {};
 };
 
 // One animated property. `apply` poses the skeleton at `time`, blending with what is already

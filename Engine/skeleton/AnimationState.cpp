@@ -23,7 +23,7 @@ AnimationState::AnimationState(SkeletonData* data) : data_(data) {}
 AnimationState::~AnimationState() = default;
 
 const Animation* AnimationState::findAnimationOrReport(int trackIndex, const std::string& name) const {
-    if (trackIndex < 0 || trackIndex >= kMaxTracks) {
+    if (trackIndex < 0 || trackIndex >= MAX_TRACKS) {
         WW_ASSERT_FAIL("track %d out of range for animation %s", trackIndex, name.c_str());
         return nullptr;
     }

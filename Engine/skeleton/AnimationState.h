@@ -76,7 +76,7 @@ struct AnimationStateEvent {
 // after its complete), or the end of the current entry and start of a queued one.
 class AnimationState {
 public:
-    static constexpr int kMaxTracks = 64;
+    static constexpr int MAX_TRACKS = 64;
     using Listener = std::function<void(const AnimationStateEvent&)>;
 
     explicit AnimationState(SkeletonData* data);

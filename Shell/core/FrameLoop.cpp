@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Random.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "core/FrameStats.h"
@@ -21,7 +20,7 @@ namespace shell {
 
 namespace {
 
-constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
+constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 60.0;
 constexpr double kLongestFrameSeconds = 0.25;  // after a stall the game does not leap ahead
 
 double secondsNow() {
@@ -95,7 +94,6 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
                           static_cast<float>(platform_.getDrawableHeight()));
     director.setRenderer(&renderer);
     director.setFrameInputHandler([&input] { input.dispatchQueued(); });
-    if (options_.seed) ww::seedRandom(*options_.seed);
 
     Events events(*this, application);
     int exitCode = 0;
@@ -103,11 +101,9 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
         ENGINE_LOG_ERROR("the application did not launch");
         exitCode = 1;
     }
-    // The launch seeds from the clock; --seed wins for everything after it.
-    if (options_.seed) ww::seedRandom(*options_.seed);
 
     const bool fixedStep = options_.fixedDt.has_value() || !platform_.isRealTime();
-    const double fixedDt = options_.fixedDt.value_or(kDefaultFrameSeconds);
+    const double fixedDt = options_.fixedDt.value_or(DEFAULT_FRAME_SECONDS);
     // Every frame is read back when a screenshot is wanted: the run may end at any frame.
     const bool capture = !options_.screenshot.empty();
     FrameStats stats;

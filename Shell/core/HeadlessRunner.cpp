@@ -30,7 +30,7 @@ private:
 }  // namespace
 
 int HeadlessRunner::run(engine::ApplicationDelegate& application) {
-    const double dt = options_.fixedDt.value_or(kDefaultFrameSeconds);
+    const double dt = options_.fixedDt.value_or(DEFAULT_FRAME_SECONDS);
     if (options_.frames >= 0) {
         ENGINE_LOG("headless run: %ld frames of %.6f s", options_.frames, dt);
     } else {

@@ -20,7 +20,7 @@ namespace shell {
 class HeadlessRunner {
 public:
     using SceneFactory = std::function<engine::Scene*()>;
-    static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
+    static constexpr double DEFAULT_FRAME_SECONDS = 1.0 / 60.0;
 
     explicit HeadlessRunner(const Options& options) : options_(options) {}
     // Runs an application. Returns the process exit code (see FrameLoop::run).

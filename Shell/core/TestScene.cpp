@@ -54,11 +54,11 @@ engine::Texture2D* halvesTexture(int width, int height, Color4B left, Color4B ri
 void addColourSprites(engine::Scene* scene) {
     engine::Texture2D* red = solidTexture(100, 100, {255, 0, 0, 255});
     auto* colour = engine::Sprite::createWithTexture(red);
-    colour->setPosition(TestScene::kColourSprite);
+    colour->setPosition(TestScene::COLOUR_SPRITE);
     scene->addChild(colour);
     auto* grey = engine::Sprite::createWithTexture(red);
-    grey->setShaderName(engine::ShaderRegistry::kGrayscale);
-    grey->setPosition(TestScene::kGreySprite);
+    grey->setShaderName(engine::ShaderRegistry::GRAYSCALE);
+    grey->setPosition(TestScene::GREY_SPRITE);
     scene->addChild(grey);
 }
 
@@ -77,7 +77,7 @@ void addRotatedFrame(engine::Scene* scene) {
     engine::SpriteFrame* frame = engine::SpriteFrame::create(page, engine::Rect(0, 0, 128, 64), true);
     auto* sprite = engine::Sprite::createWithSpriteFrame(frame);
     if (!sprite) return;
-    sprite->setPosition(TestScene::kRotatedFrame);
+    sprite->setPosition(TestScene::ROTATED_FRAME);
     scene->addChild(sprite);
 }
 
@@ -87,15 +87,15 @@ void addLabel(engine::Scene* scene) {
         ENGINE_LOG_ERROR("test scene: no label, Fonts/MinionBM_White.fnt is missing");
         return;
     }
-    label->setPosition(TestScene::kLabel);
+    label->setPosition(TestScene::LABEL);
     scene->addChild(label);
 }
 
 void addClips(engine::Scene* scene) {
     auto* circle = engine::DrawNode::create();
-    circle->drawDot(Vec2(), TestScene::kCircleRadius, engine::Color4F(1, 1, 1, 1));
+    circle->drawDot(Vec2(), TestScene::CIRCLE_RADIUS, engine::Color4F(1, 1, 1, 1));
     auto* circleClip = engine::ClippingNode::create(circle);
-    circleClip->setPosition(TestScene::kCircleClip);
+    circleClip->setPosition(TestScene::CIRCLE_CLIP);
     auto* green = engine::LayerColor::create(Color4B(0, 255, 0, 255), 200, 200);
     green->setPosition(-100, -100);
     circleClip->addChild(green);
@@ -105,7 +105,7 @@ void addClips(engine::Scene* scene) {
         halvesTexture(160, 160, Color4B(255, 255, 255, 3), Color4B(255, 255, 255, 255)));
     auto* thresholdClip = engine::ClippingNode::create(stencil);
     thresholdClip->setAlphaThreshold(0.05f);
-    thresholdClip->setPosition(TestScene::kThresholdClip);
+    thresholdClip->setPosition(TestScene::THRESHOLD_CLIP);
     auto* magenta = engine::LayerColor::create(Color4B(255, 0, 255, 255), 160, 160);
     magenta->setPosition(-80, -80);
     thresholdClip->addChild(magenta);
@@ -117,7 +117,7 @@ void addRadialProgress(engine::Scene* scene) {
     auto* radial = engine::ProgressTimer::create(sprite);
     radial->setType(engine::ProgressTimer::Type::Radial);
     radial->setPercentage(25);
-    radial->setPosition(TestScene::kRadial);
+    radial->setPosition(TestScene::RADIAL);
     scene->addChild(radial);
 }
 
@@ -126,7 +126,7 @@ void addHalfOpaque(engine::Scene* scene) {
     parent->setCascadeOpacityEnabled(true);
     parent->setOpacity(128);
     auto* white = engine::Sprite::createWithTexture(solidTexture(80, 80, {255, 255, 255, 255}));
-    white->setPosition(TestScene::kHalfOpaque);
+    white->setPosition(TestScene::HALF_OPAQUE);
     parent->addChild(white);
     scene->addChild(parent);
 }
@@ -135,7 +135,7 @@ void addSkeletonAndShapes(engine::Scene* scene) {
     auto* zombie =
         engine::SkeletonAnimation::create("SpineData/Zombie.json", "SpineImages/Zombie.atlas", 0.4f);
     if (zombie) {
-        zombie->setPosition(TestScene::kSkeleton);
+        zombie->setPosition(TestScene::SKELETON);
         zombie->setAnimation(0, "Move", true);
         scene->addChild(zombie);
     }
@@ -143,15 +143,15 @@ void addSkeletonAndShapes(engine::Scene* scene) {
     const std::vector<Vec2> triangle{{-60, -40}, {60, -40}, {0, 60}};
     shapes->drawPolygon(triangle, engine::Color4F(1, 1, 0, 1), 3, engine::Color4F(1, 1, 1, 1));
     shapes->drawSegment(Vec2(-90, -70), Vec2(90, -70), 4, engine::Color4F(0, 0.8f, 1, 1));
-    shapes->setPosition(TestScene::kShapes);
+    shapes->setPosition(TestScene::SHAPES);
     scene->addChild(shapes);
 }
 
 void addButton(engine::Scene* scene) {
     auto* button = engine::Sprite::createWithTexture(
-        solidTexture(static_cast<int>(TestScene::kButtonSize.width),
-                     static_cast<int>(TestScene::kButtonSize.height), {90, 160, 230, 255}));
-    button->setPosition(TestScene::kButton);
+        solidTexture(static_cast<int>(TestScene::BUTTON_SIZE.width),
+                     static_cast<int>(TestScene::BUTTON_SIZE.height), {90, 160, 230, 255}));
+    button->setPosition(TestScene::BUTTON);
     scene->addChild(button);
 
     auto* touch = engine::EventListenerTouchOneByOne::create();
@@ -177,13 +177,12 @@ void addButton(engine::Scene* scene) {
 
 engine::Scene* TestScene::create() {
     engine::ShaderRegistry& shaders = engine::ShaderRegistry::getInstance();
-    if (!shaders.hasProgram(engine::ShaderRegistry::kGrayscale)) {
-        shaders.registerProgram(engine::ShaderRegistry::kGrayscale,
-                                engine::ShaderRegistry::grayscaleSource());
+    if (!shaders.hasProgram(engine::ShaderRegistry::GRAYSCALE)) {
+        shaders.registerProgram(engine::ShaderRegistry::GRAYSCALE, engine::ShaderRegistry::grayscaleSource());
     }
     engine::Scene* scene = engine::Scene::create();
     const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    scene->addChild(engine::LayerColor::create(Color4B(kBackground), visible.width, visible.height), -1);
+    scene->addChild(engine::LayerColor::create(Color4B(BACKGROUND), visible.width, visible.height), -1);
     addColourSprites(scene);
     addRotatedFrame(scene);
     addLabel(scene);

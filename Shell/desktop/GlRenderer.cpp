@@ -130,7 +130,7 @@ void GlRenderer::drawTriangles(const engine::TrianglesCommand& command) {
         if (!command.indices || command.indices[i] >= command.vertexCount) return;  // broken command
     }
     BatchKey key{command.texture,
-                 command.shader ? command.shader : engine::ShaderRegistry::kPositionTextureColor,
+                 command.shader ? command.shader : engine::ShaderRegistry::POSITION_TEXTURE_COLOR,
                  command.blend};
     if (batchOpen_ && !(key == batchKey_)) flush();
     batchKey_ = std::move(key);
@@ -214,8 +214,8 @@ const GlRenderer::Program* GlRenderer::programFor(const std::string& name, bool 
     auto found = programs_.find({name, alphaTest});
     const Program* program = found != programs_.end() ? &found->second : compile(name, alphaTest);
     if (program && program->id) return program;
-    if (name != engine::ShaderRegistry::kPositionTextureColor) {
-        return programFor(engine::ShaderRegistry::kPositionTextureColor, alphaTest);
+    if (name != engine::ShaderRegistry::POSITION_TEXTURE_COLOR) {
+        return programFor(engine::ShaderRegistry::POSITION_TEXTURE_COLOR, alphaTest);
     }
     return nullptr;
 }

@@ -135,8 +135,8 @@ void SdlPlatform::updateSizes() {
 
 engine::Vec2 SdlPlatform::toDesign(int x, int y) const {
     const float h = windowHeight_ > 0 ? static_cast<float>(windowHeight_) : 1;
-    const float scale = engine::Director::kDesignHeight / h;
-    return {static_cast<float>(x) * scale, engine::Director::kDesignHeight - static_cast<float>(y) * scale};
+    const float scale = engine::Director::DESIGN_HEIGHT / h;
+    return {static_cast<float>(x) * scale, engine::Director::DESIGN_HEIGHT - static_cast<float>(y) * scale};
 }
 
 void SdlPlatform::toggleFullscreen(PlatformEvents& events) {

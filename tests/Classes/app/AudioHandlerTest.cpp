@@ -156,17 +156,17 @@ TEST_F(AudioHandlerTest, HandlerOutlivesItsPendingRestore) {
 }
 
 TEST_F(AudioHandlerTest, SwitchesAreSavedAppliedAndAnnounced) {
-    std::vector<void*> announced;
-    ww::EventDispatcherHelper::getInstance().addEventListener(
-        AudioHandler::SOUND_STATE_CHANGED_EVENT,
-        [&](engine::EventCustom& event) { announced.push_back(event.getUserData()); }, this);
+    std::vector<AudioHandler*> announced;
+    ww::EventSubscription subscription =
+        ww::listenEvent(AudioHandler::SOUND_STATE_CHANGED_EVENT,
+                        [&](AudioHandler* handler) { announced.push_back(handler); });
 
     audio->setEffectsVolume(0.8f);
     audio->setSoundOn(false);
     EXPECT_FLOAT_EQ(backend->getEffectsVolume(), 0.0f);
     audio->setMusicOn(false);
     EXPECT_FLOAT_EQ(musicVolume(), 0.0f);
-    EXPECT_EQ(announced, (std::vector<void*>{audio.get(), audio.get()}));
+    EXPECT_EQ(announced, (std::vector<AudioHandler*>{audio.get(), audio.get()}));
 
     engine::UserDefault::getInstance().reload();  // only what was flushed survives
     engine::RefPtr<AudioHandler> next(AudioHandler::create());
@@ -176,8 +176,8 @@ TEST_F(AudioHandlerTest, SwitchesAreSavedAppliedAndAnnounced) {
 
 TEST_F(AudioHandlerTest, VolumeChangesAreAnnounced) {
     int announced = 0;
-    ww::EventDispatcherHelper::getInstance().addEventListener(
-        AudioHandler::VOLUME_VALUE_CHANGED_EVENT, [&](engine::EventCustom&) { ++announced; }, this);
+    ww::EventSubscription subscription =
+        ww::listenEvent(AudioHandler::VOLUME_VALUE_CHANGED_EVENT, [&](AudioHandler*) { ++announced; });
     audio->setBackgroundMusicVolume(0.45f);
     audio->setEffectsVolume(1.0f);
     EXPECT_EQ(announced, 2);

@@ -76,18 +76,16 @@ protected:
         engine::AudioEngine::set(std::move(backend));
         AudioHandler::getInstance();  // its creation applies the volumes
         audio->clearCalls();
-        for (const char* event : {GameEvents::COME_TO_BACKGROUND, GameEvents::DID_ENTER_BACKGROUND,
-                                  GameEvents::COME_TO_FOREGROUND, GameEvents::WILL_ENTER_FOREGROUND})
-            EventDispatcherHelper::getInstance().addEventListener(
-                event,
-                [this, event](engine::EventCustom&) {
-                    const bool animating = engine::Director::getInstance().isAnimating();
-                    steps.push_back(std::string(event) + (animating ? " (running)" : " (stopped)"));
-                },
-                this);
+        for (const ww::GameEvent<void>* event :
+             {&GameEvents::COME_TO_BACKGROUND, &GameEvents::DID_ENTER_BACKGROUND,
+              &GameEvents::COME_TO_FOREGROUND, &GameEvents::WILL_ENTER_FOREGROUND})
+            subscriptions.push_back(ww::listenEvent(*event, [this, name = std::string(event->name())] {
+                const bool animating = engine::Director::getInstance().isAnimating();
+                steps.push_back(name + (animating ? " (running)" : " (stopped)"));
+            }));
     }
     void TearDown() override {
-        EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+        subscriptions.clear();
         AnalyticsService::setInstance(nullptr);
         engine::AudioEngine::set(nullptr);
         engine::Director::getInstance().startAnimation();
@@ -95,6 +93,7 @@ protected:
     }
 
     std::vector<std::string> steps;
+    std::vector<ww::EventSubscription> subscriptions;
     LifecycleRecorder analytics{steps};
     engine::NullAudioBackend* audio = nullptr;
     GameApplication application;

@@ -24,7 +24,7 @@ public:
     }
     bool shouldTrack() override { return eventsUntilDone_ > 0; }
     std::vector<std::string> getEventNames() override {
-        return {ww::GameEvents::START_BATTLE, ww::GameEvents::FIX_BARRIER};
+        return {ww::GameEvents::START_BATTLE.name(), ww::GameEvents::FIX_BARRIER.name()};
     }
 
     std::vector<std::string> heard;
@@ -39,8 +39,8 @@ protected:
     void TearDown() override { engine::EventDispatcher::getInstance().removeAllEventListeners(); }
     static void post(const char* name) { EventDispatcherHelper::getInstance().dispatchEvent(name); }
     static std::size_t connections() {
-        return EventDispatcherHelper::getInstance().getListenerCount(ww::GameEvents::START_BATTLE) +
-               EventDispatcherHelper::getInstance().getListenerCount(ww::GameEvents::FIX_BARRIER);
+        return EventDispatcherHelper::getInstance().getListenerCount(ww::GameEvents::START_BATTLE.name()) +
+               EventDispatcherHelper::getInstance().getListenerCount(ww::GameEvents::FIX_BARRIER.name());
     }
 };
 

@@ -90,12 +90,9 @@ TEST_F(LocalizationTest, AvailableLanguagesAreTheIndexedFolders) {
 TEST_F(LocalizationTest, ChangingLanguageReloadsStoresAndAnnouncesIt) {
     auto texts = make("en");
     std::vector<std::string> announced;
-    ww::EventDispatcherHelper::getInstance().addEventListener(
-        ww::LANGUAGE_CHANGED_NOTIFICATION,
-        [&](engine::EventCustom& event) {
-            announced.push_back(static_cast<engine::Variant*>(event.getUserData())->asString());
-        },
-        this);
+    ww::EventSubscription subscription =
+        ww::listenEvent(ww::LANGUAGE_CHANGED_NOTIFICATION,
+                        [&](const std::string& language) { announced.push_back(language); });
 
     texts->setLanguage("de");
     texts->setLanguage("de");  // unchanged: nothing happens
@@ -105,6 +102,32 @@ TEST_F(LocalizationTest, ChangingLanguageReloadsStoresAndAnnouncesIt) {
     EXPECT_EQ(announced, (std::vector<std::string>{"de"}));
     engine::UserDefault::getInstance().reload();  // what was flushed to disk
     EXPECT_EQ(engine::UserDefault::getInstance().getStringForKey(Localization::LANGUAGE_KEY), "de");
+}
+
+// A language without a folder falls back: the language in use is what is stored and announced,
+// and nothing at all happens when the fallback was already in use.
+TEST_F(LocalizationTest, LanguageWithoutFolderStoresAndAnnouncesTheFallback) {
+    struct Case {
+        const char* from;
+        std::vector<std::string> announced;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"de", {"en"}, "en"}, Case{"en", {}, ""}}) {
+        engine::UserDefault::getInstance().setStringForKey(Localization::LANGUAGE_KEY, "");
+        auto texts = make(c.from);
+        std::vector<std::string> announced;
+        ww::EventSubscription subscription =
+            ww::listenEvent(ww::LANGUAGE_CHANGED_NOTIFICATION,
+                            [&](const std::string& language) { announced.push_back(language); });
+
+        texts->setLanguage("xx");
+
+        EXPECT_EQ(texts->getLanguage(), "en") << c.from;
+        EXPECT_EQ(texts->getString("Shared"), "from A") << c.from;
+        EXPECT_EQ(announced, c.announced) << c.from;
+        EXPECT_EQ(engine::UserDefault::getInstance().getStringForKey(Localization::LANGUAGE_KEY), c.stored)
+            << c.from;
+    }
 }
 
 TEST_F(LocalizationTest, LogsEachFileItReads) {

@@ -13,6 +13,7 @@
 #include "media/TextureCache.h"
 #include "platform/FileUtils.h"
 #include "scene/Director.h"
+#include "support/TestNames.h"
 
 using namespace ww;
 
@@ -34,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, LaunchLayoutName,
                          testing::Values(LayoutNameCase{true, 4.0f / 3, "LaunchPreloadingScene"},
                                          LayoutNameCase{true, 1.55f, "LaunchPreloadingScene"},
                                          LayoutNameCase{true, 16.0f / 9, "LaunchPreloadingScenePhone"},
-                                         LayoutNameCase{false, 16.0f / 9, "PreloadingScene"}));
+                                         LayoutNameCase{false, 16.0f / 9, "PreloadingScene"}),
+                         [](const auto& info) {
+                             return std::string(info.param.launch ? "Launch" : "Later") + "Aspect" +
+                                    testsupport::testNameOf(info.param.aspect);
+                         });
 
 // A loading screen running as the only scene over a temporary resource folder, with a recorded
 // loading order.

@@ -69,7 +69,7 @@ TEST_F(SchedulerHelperTest, RepeatingStopsAfterItsLastRunAndThenReleasesItsOwner
     });
     // Whole seconds in batches the scheduler catches up on in one update.
     auto& scheduler = engine::Director::getInstance().getScheduler();
-    const unsigned batch = engine::Scheduler::kMaxCatchUpCalls;
+    const unsigned batch = engine::Scheduler::MAX_CATCH_UP_CALLS;
     while (calls + batch <= SchedulerHelper::REPEAT_COUNT) scheduler.update(static_cast<float>(batch));
     EXPECT_FALSE(destroyed);
     for (int i = 0; i < 10; ++i) scheduler.update(static_cast<float>(batch));

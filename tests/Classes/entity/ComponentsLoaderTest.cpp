@@ -181,6 +181,33 @@ TEST_F(ComponentsLoaderTest, OverrideAttributesSetsOrAttaches) {
     EXPECT_EQ(findComponent<InfoComponent>(unit)->getValue("Name").asString(), "Troll");
 }
 
+// A registered name whose factory attaches the component under another name, as "EnemyUnit"
+// attaches "UnitController": overrides keyed by the registered name reach that component, on a
+// node that has it and on one that gets it attached.
+TEST_F(ComponentsLoaderTest, OverrideFindsTheComponentByItsAttachedName) {
+    registerStandIn("EnemyStandIn", [] {
+        entitytest::HealthStandIn* component = entitytest::HealthStandIn::create();
+        component->setName("UnitController");
+        return component;
+    });
+    const VariantMap overrides{{"EnemyStandIn", VariantMap{{"MaxHealth", 250}}}};
+    for (const bool fromPrefab : {true, false}) {
+        RefPtr<engine::Node> unit =
+            fromPrefab
+                ? instantiate({{"Renderer", entitytest::nodeRenderer()}, {"EnemyStandIn", VariantMap{}}})
+                : RefPtr<engine::Node>(engine::Node::create());
+        ASSERT_TRUE(unit);
+        engine::ScopedLogCapture log;
+        loader().overrideAttributes(unit, overrides, true);
+        auto* controller = dynamic_cast<entitytest::HealthStandIn*>(unit->getComponent("UnitController"));
+        ASSERT_TRUE(controller) << fromPrefab;
+        EXPECT_FLOAT_EQ(controller->maxHealth(), 250) << fromPrefab;
+        EXPECT_FALSE(unit->getComponent("EnemyStandIn")) << fromPrefab;
+        EXPECT_EQ(log.assertionCount(), 0u) << fromPrefab;
+        EXPECT_EQ(loader().getAttachedName("EnemyStandIn"), "UnitController");
+    }
+}
+
 TEST_F(ComponentsLoaderTest, FrameworkComponentsAreRegistered) {
     for (const char* name : {"Tag", "Info"}) EXPECT_TRUE(loader().hasComponentLoader(name)) << name;
     RefPtr<engine::Node> unit = instantiate({{"Renderer", entitytest::nodeRenderer()},

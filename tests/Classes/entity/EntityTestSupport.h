@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Collections.h"
+#include "app/GameRegistry.h"
 #include "app/ValueCache.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
@@ -63,12 +64,12 @@ protected:
     void SetUp() override {
         savedSearchPaths = engine::FileUtils::getInstance().getSearchPaths();
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        loader().registerAllComponents();
+        ww::GameRegistry::registerComponents();
         registerStandIn("Health", [] { return HealthStandIn::create(); });
     }
     void TearDown() override {
         for (const std::string& name : registered) loader().removeComponentLoader(name);
-        loader().registerAllComponents();  // back to the real factories a stand-in replaced
+        ww::GameRegistry::registerComponents();  // back to the real factories a stand-in replaced
         for (const std::string& path : cachedFiles) ww::ValueCache::getInstance().removeCachedValue(path);
         loader().clearCache();
         engine::FileUtils::getInstance().setSearchPaths(savedSearchPaths);

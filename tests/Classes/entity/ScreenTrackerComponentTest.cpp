@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/EventDispatcherHelper.h"
+#include "app/GameEvents.h"
+#include "bridges/AnalyticsService.h"
 #include "entity/ScreenTrackerComponent.h"
 #include "input/EventDispatcher.h"
 #include "scene/Node.h"
@@ -11,26 +12,43 @@
 using namespace ww;
 using engine::RefPtr;
 
-TEST(ScreenTrackerComponent, PostsOpenScreenWhenItsNodeEnters) {
+namespace {
+
+// Records the screen views it is told, into the same log as the events.
+class ScreenViewRecorder : public AnalyticsService {
+public:
+    explicit ScreenViewRecorder(std::vector<std::string>& log) : log_(log) {}
+    void setTrackingId(const std::string&) override {}
+    void setDispatchIntervalSeconds(int) override {}
+    void setLoggingEnabled(bool) override {}
+    void startSession() override {}
+    void stopSession() override {}
+    void sendEvent(const std::string&, const std::string&, const std::string&, long) override {}
+    void sendScreenView(const std::string& screenName) override { log_.push_back("view " + screenName); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+}  // namespace
+
+TEST(ScreenTrackerComponent, ReportsTheScreenViewThenPostsOpenScreenWhenItsNodeEnters) {
     engine::EventDispatcher::getInstance().removeAllEventListeners();
-    std::vector<std::string> opened;
-    int owner = 0;
-    EventDispatcherHelper::getInstance().addEventListener(
-        "OpenScreen",
-        [&opened](engine::EventCustom& event) {
-            opened.push_back(static_cast<engine::Variant*>(event.getUserData())->asString());
-        },
-        &owner);
+    std::vector<std::string> log;
+    ScreenViewRecorder analytics(log);
+    AnalyticsService::setInstance(&analytics);
+    EventSubscription subscription = listenEvent(
+        GameEvents::OPEN_SCREEN, [&log](const std::string& screen) { log.push_back("event " + screen); });
 
     RefPtr<engine::Scene> scene = engine::Scene::create();
     scene->onEnter();
     RefPtr<engine::Node> screen = engine::Node::create();
     screen->addComponent(ScreenTrackerComponent::create("Inventory"));
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(log.empty());
     scene->addChild(screen);
-    EXPECT_EQ(opened, std::vector<std::string>{"Inventory"});
+    EXPECT_EQ(log, (std::vector<std::string>{"view Inventory", "event Inventory"}));
 
     scene->onExit();
-    EventDispatcherHelper::getInstance().removeEventListenersForTarget(&owner);
+    AnalyticsService::setInstance(nullptr);
     engine::EventDispatcher::getInstance().removeAllEventListeners();
 }

@@ -213,8 +213,10 @@ TEST_F(PhysicsContacts, EntitiesDestroyedDuringDispatch) {
         }
         EXPECT_EQ(kinds, (std::vector<bool>{true, false}));
     }
-    EXPECT_LE(heardByVictim.heard.size(), 1u);
-    EXPECT_LE(heardByBystander.heard.size(), 1u);
+    // The killer, made first, is the first side of both contacts: it hears each touch first and
+    // removes the other, which has left before its own turn and, being gone, hears no leave.
+    EXPECT_EQ(heardByVictim.heard, std::vector<Heard>{});
+    EXPECT_EQ(heardByBystander.heard, std::vector<Heard>{});
 }
 
 TEST_F(PhysicsContacts, ComponentRemovedDuringDispatchOutlivesItsReports) {

@@ -30,7 +30,9 @@ TEST_F(ProfileRecoveryTest, DamagedScenarioIsReadFromItsBackupAndKeptAside) {
     profile().setLevelCompleted("2");  // the backup now holds the chapter marker and "1"
     damage("Scenario.plist");
 
+    engine::ScopedLogCapture log;
     Profile& p = relaunch();
+    EXPECT_TRUE(log.contains("Scenario.plist is damaged: read its backup"));
     EXPECT_TRUE(p.isLevelCompleted("1"));
     EXPECT_TRUE(p.isChapterUnlocked(1));
     EXPECT_EQ(damagedCopies("Scenario.plist"), 1);
@@ -116,21 +118,31 @@ TEST_F(GroupedSaveTest, CrashAtAnyPointKeepsExactlyOneSword) {
     struct Case {
         const char* name;
         std::function<void()> crash;
-        bool equipped;  // where the sword is after the next launch
+        bool equipped;              // where the sword is after the next launch
+        const char* reportedError;  // what the save reports, if anything
     };
     const Case cases[] = {
-        {"no crash", [] {}, true},
+        {"no crash", [] {}, true, nullptr},
         {"pending saves half written",
          [] { engine::setSafeWriteCrashPointForTests(engine::SafeWriteCrashPoint::DuringTemporaryWrite); },
-         false},
-        {"before any file", [] { ProfileStorage::setCrashAfterGroupWritesForTests(0); }, true},
-        {"between inventory and hero", [] { ProfileStorage::setCrashAfterGroupWritesForTests(1); }, true},
+         false, "could not write the pending saves; writing the files one by one"},
+        {"before any file", [] { ProfileStorage::setCrashAfterGroupWritesForTests(0); }, true, nullptr},
+        {"between inventory and hero", [] { ProfileStorage::setCrashAfterGroupWritesForTests(1); }, true,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startWithSword();
         c.crash();
-        equipSword();
+        {
+            engine::ScopedLogCapture log;
+            equipSword();
+            if (c.reportedError) {
+                EXPECT_TRUE(log.contains(c.reportedError));
+            } else {
+                EXPECT_EQ(log.assertionCount(), 0u);
+            }
+        }
         engine::setSafeWriteCrashPointForTests(engine::SafeWriteCrashPoint::None);
         ProfileStorage::setCrashAfterGroupWritesForTests(-1);
 

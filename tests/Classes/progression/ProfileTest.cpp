@@ -6,6 +6,7 @@
 #include "ProfileTestFixture.h"
 #include "app/EventDispatcherHelper.h"
 #include "base/Log.h"
+#include "entity/InfoComponent.h"
 #include "progression/AchievementsTracker.h"
 #include "progression/EnergyHandler.h"
 #include "progression/Inventory.h"
@@ -133,6 +134,21 @@ TEST_F(ProfileHeroTest, SavingANodeKeepsOnlySerializableComponents) {
     EXPECT_EQ(relaunch().getWall("Witcher").at("Skills"), Variant(VariantMap{{"Level", 2}}));
 }
 
+TEST_F(ProfileHeroTest, HeroSavedFromItsNodeKeepsItsInfo) {
+    engine::RefPtr<engine::Node> node = engine::Node::create();
+    ww::InfoComponent* info = ww::InfoComponent::create();
+    info->setupWithDictionary({{"Name", "Witcher"}, {"Score", 12}});
+    node->addComponent(info);
+
+    profile().updateHero("Witcher", node.get());
+
+    const VariantMap saved = relaunch().getHero("Witcher").at("Info").asValueMap();
+    engine::RefPtr<ww::InfoComponent> restored = ww::InfoComponent::create();
+    restored->setupWithDictionary(saved);
+    EXPECT_EQ(restored->asValueMap(), info->asValueMap());
+    EXPECT_EQ(restored->getValue("Score").asInt(), 12);
+}
+
 // Progress and settings
 
 using ProfileProgressTest = ProfileTest;
@@ -185,16 +201,14 @@ TEST_F(ProfileProgressTest, SettingsAreWrittenAtOnceAndDefaultsAreNotStored) {
 
 TEST_F(ProfileProgressTest, CurrenciesAreFlushedAtOnceWithoutClamping) {
     int notifications = 0;
-    EventDispatcherHelper::getInstance().addEventListener(
-        Profile::CURRENCY_COUNT_CHANGED_NOTIFICATION,
-        [&](engine::EventCustom& event) {
-            EXPECT_EQ(event.getUserData(), Profile::getInstance());
+    ww::EventSubscription subscription =
+        ww::listenEvent(Profile::CURRENCY_COUNT_CHANGED_NOTIFICATION, [&](Profile* changed) {
+            EXPECT_EQ(changed, Profile::getInstance());
             ++notifications;
-        },
-        this);
+        });
     profile().increaseCurrencyAmount(Profile::CURRENCY_COINS, 100);
     profile().reduceCurrencyAmount(Profile::CURRENCY_GEMS, 5);
-    EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+    subscription.reset();
 
     engine::UserDefault::getInstance().reload();  // what is on disk, as after a crash
     EXPECT_FLOAT_EQ(profile().getCurrencyAmount("Coins"), 100.0f);
@@ -210,7 +224,11 @@ TEST_F(ProfileOwnedObjectsTest, InventoryIsSavedAsItemPathsOnEveryChange) {
     writeData("Items/Sword.plist", {{"Class", "Equip"}, {"Name", "Sword"}});
     writeData("Items/Potion.plist", {{"Class", "Consumable"}, {"Name", "Potion"}});
     Inventory& inventory = *profile().getInventory();
-    inventory.addItems(VariantList{"Items/Sword", "Items/Potion.plist", "Items/Missing", 7});
+    {
+        engine::ScopedLogCapture log;
+        inventory.addItems(VariantList{"Items/Sword", "Items/Potion.plist", "Items/Missing", 7});
+        EXPECT_TRUE(log.contains("missing key Class"));  // the file that is not there
+    }
     EXPECT_EQ(readSaved("Inventory.plist"),
               (VariantMap{{"Items", VariantList{"Items/Sword.plist", "Items/Potion.plist"}}}));
 

@@ -42,7 +42,7 @@ TEST(Types, PointsAndRectsFromText) {
 
 TEST(Types, TransformsComposeAndInvert) {
     AffineTransform t = AffineTransform::translation(10, 0)
-                            .concat(AffineTransform::rotation(kPi / 2))
+                            .concat(AffineTransform::rotation(PI / 2))
                             .concat(AffineTransform::scale(2, 2));
     Vec2 p = t.apply(Vec2(1, 0));
     EXPECT_NEAR(p.x, 10, 1e-5);

@@ -42,8 +42,11 @@ TEST(Variant, CopiesShareUntilWritten) {
 
 TEST(Variant, WrongKindGivesEmptyContainer) {
     Variant s("text");
+    engine::ScopedLogCapture capture;
     EXPECT_TRUE(s.asValueMap().empty());
     EXPECT_TRUE(s.asValueList().empty());
+    EXPECT_EQ(capture.assertionCount(), 2u);
+    EXPECT_TRUE(capture.contains("string used as a dictionary"));
     EXPECT_EQ(Variant(VariantList{1, 2}), Variant(VariantList{1, 2}));
     EXPECT_NE(Variant(1), Variant(1.0f));
 }

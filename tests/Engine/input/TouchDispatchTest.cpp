@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "InputTestScene.h"
+#include "support/TestNames.h"
 
 namespace engine::testing_input {
 namespace {
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   t.listenTouches(t.box(s, "b"));
                                   s->reorderChild(a, 5);
                               },
-                              {"a:began", "b:began"}}));
+                              {"a:began", "b:began"}}),
+    [](const auto& info) { return testsupport::testNameOf(info.param.description); });
 
 // Each case makes the node "target" unable to hear; the node behind it must get the touch.
 struct SkipCase {
@@ -128,9 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  EventDispatcher::getInstance().removeEventListenersForTarget(n->getParent(),
                                                                                               true);
                              }},
-                    SkipCase{"its listeners removed", [](Node* n) {
-                                 EventDispatcher::getInstance().removeEventListenersForTarget(n);
-                             }}));
+                    SkipCase{
+                        "its listeners removed",
+                        [](Node* n) { EventDispatcher::getInstance().removeEventListenersForTarget(n); }}),
+    [](const auto& info) { return testsupport::testNameOf(info.param.description); });
 
 TEST_F(TouchDispatchTest, ClaimerGetsLocationsOfTheWholeTouch) {
     Node* node = box(scene, "node");

@@ -33,8 +33,12 @@ TEST_F(LayoutBadInputTest, AFileThatCannotBeReadGivesNothing) {
         EXPECT_GE(capture.assertionCount(), 1u) << name;
     }
     EXPECT_EQ(count(LayoutIssue::Kind::Unreadable), 2);
+    engine::ScopedLogCapture capture;
     EXPECT_EQ(reader.readFromString("<plist><array/></plist>", "inline"), nullptr);
+    EXPECT_TRUE(capture.contains("the root is not a dictionary"));
     EXPECT_EQ(reader.readFromString("<plist version=\"1.0\"><dict/></plist>", "inline"), nullptr);
+    EXPECT_TRUE(capture.contains("the layout has no \"Root\" dictionary"));
+    EXPECT_EQ(capture.assertionCount(), 2u);
 }
 
 TEST_F(LayoutBadInputTest, ADamagedDocumentIsReportedAtEveryRead) {
@@ -50,7 +54,11 @@ TEST_F(LayoutBadInputTest, ATagOrZThatDoesNotFitAnIntIsReportedAndIgnored) {
         "<plist version=\"1.0\"><dict><key>Root</key><dict><key>Tag</key><real>1e20</real>"
         "<key>Children</key><array><dict><key>Z</key><real>-1e20</real><key>Tag</key><integer>7</integer>"
         "</dict></array></dict></dict></plist>";
+    engine::ScopedLogCapture capture;
     Node* root = reader.readFromString(layout, "inline");
+    EXPECT_TRUE(capture.contains("\"Tag\" 1e+20 is out of range"));
+    EXPECT_TRUE(capture.contains("\"Z\" -1e+20 is out of range"));
+    EXPECT_EQ(capture.assertionCount(), 2u);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getTag(), Node::INVALID_TAG);
     ASSERT_EQ(root->getChildrenCount(), 1u);

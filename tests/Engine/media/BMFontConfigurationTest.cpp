@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "media/BMFontConfiguration.h"
 #include "platform/FileUtils.h"
+#include "support/TestNames.h"
 
 namespace engine {
 namespace {
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "common lineHeight=10 base=8 pages=1\npage id=0 file=\"a.png\"\nglyph 1 2 3\n"},
         BadFontCase{"zero line height", "common lineHeight=0 base=8 pages=1\npage id=0 file=\"a.png\"\n"},
         BadFontCase{"absurd page count",
-                    "common lineHeight=10 base=8 pages=2147483647\npage id=0 file=\"a.png\"\n"}));
+                    "common lineHeight=10 base=8 pages=2147483647\npage id=0 file=\"a.png\"\n"}),
+    [](const auto& info) { return testsupport::testNameOf(info.param.description); });
 
 // Files through the file utility: the fonts the game ships, the cache, and a page image that is
 // not on disk.

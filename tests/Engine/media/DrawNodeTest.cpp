@@ -61,7 +61,7 @@ TEST_F(DrawNodeTest, OpacityScalesAlphaAndClearEmptiesTheNode) {
     node->setOpacity(128);
     auto draw = drawOnce(node);
     EXPECT_EQ(draw.vertices[0].color.a, 128);
-    EXPECT_NEAR(triangleArea(draw), kPi * 25, 2.0);
+    EXPECT_NEAR(triangleArea(draw), PI * 25, 2.0);
 
     node->clear();
     EXPECT_EQ(node->getTriangleCount(), 0u);

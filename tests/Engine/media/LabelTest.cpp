@@ -9,6 +9,7 @@
 #include "media/Texture2D.h"
 #include "media/TextureCache.h"
 #include "platform/FileUtils.h"
+#include "support/TestNames.h"
 
 namespace engine {
 namespace {
@@ -76,7 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WrapCase{"ab cd ab", 55, {0, 0, 0, 0, 0, 0, 1, 1}, Size(50, 40)},
                     WrapCase{"abcdabc", 30, {0, 0, 0, 1, 1, 1, 2}, Size(30, 60)},  // one long word is cut
                     WrapCase{"ab\ncd", 0, {0, 0, 0, 1, 1}, Size(20, 40)},  // newline is a glyph of line 0
-                    WrapCase{"ab\n", 0, {0, 0, 0}, Size(20, 40)}));
+                    WrapCase{"ab\n", 0, {0, 0, 0}, Size(20, 40)}),
+    [](const auto& info) {
+        return testsupport::testNameOf(info.param.text) + "Within" +
+               testsupport::testNameOf(info.param.maxWidth);
+    });
 
 struct AlignCase {
     TextHAlignment alignment;
@@ -96,7 +101,18 @@ TEST_P(LabelAlignTest, ShortLineIsPlacedInsideTheWidestLine) {
 INSTANTIATE_TEST_SUITE_P(Label, LabelAlignTest,
                          testing::Values(AlignCase{TextHAlignment::Left, 0},
                                          AlignCase{TextHAlignment::Center, 10},
-                                         AlignCase{TextHAlignment::Right, 20}));
+                                         AlignCase{TextHAlignment::Right, 20}),
+                         [](const auto& info) {
+                             switch (info.param.alignment) {
+                                 case TextHAlignment::Left:
+                                     return std::string("Left");
+                                 case TextHAlignment::Center:
+                                     return std::string("Center");
+                                 case TextHAlignment::Right:
+                                     return std::string("Right");
+                             }
+                             return std::string("Other");
+                         });
 
 TEST_F(LabelTest, EveryCharacterIsAChildTaggedWithItsIndex) {
     Label* l = label("ab c\nd");
@@ -118,7 +134,7 @@ TEST_F(LabelTest, Utf8TextGivesOneGlyphPerLetter) {
     EXPECT_EQ(l->getStringLength(), 6);
     EXPECT_EQ(l->getChildrenCount(), 6u);
     EXPECT_EQ(l->getLetter(0)->getTextureRect(), Rect(32, 0, 8, 12));  // Ж
-    EXPECT_FLOAT_EQ(l->getContentSize().width, 50);  // the unknown ж advances 0
+    EXPECT_FLOAT_EQ(l->getContentSize().width, 50);                    // the unknown ж advances 0
 }
 
 TEST_F(LabelTest, MalformedUtf8BytesCountAsOneGlyphEach) {

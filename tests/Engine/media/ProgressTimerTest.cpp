@@ -4,6 +4,7 @@
 #include "media/ProgressTimer.h"
 #include "media/Sprite.h"
 #include "media/Texture2D.h"
+#include "support/TestNames.h"
 
 namespace engine {
 namespace {
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(ProgressTimer, ProgressBarTest,
                                          BarCase{"right to left", {1, 0.5f}, {1, 0}, {70, 0, 30, 50}},
                                          BarCase{"bottom to top", {0.5f, 0}, {0, 1}, {0, 0, 100, 15}},
                                          BarCase{
-                                             "from the centre out", {0.5f, 0.5f}, {1, 0}, {35, 0, 30, 50}}));
+                                             "from the centre out", {0.5f, 0.5f}, {1, 0}, {35, 0, 30, 50}}),
+                         [](const auto& info) { return testsupport::testNameOf(info.param.description); });
 
 TEST_F(ProgressTimerTest, BarTextureCoordinatesFollowTheVisiblePart) {
     timer->setType(ProgressTimer::Type::Bar);
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(ProgressTimer, ProgressRadialTest,
                          testing::Values(RadialCase{"quarter clockwise", 25, false, 0.25f, {50, 25, 50, 25}},
                                          RadialCase{"quarter reversed", 25, true, 0.25f, {0, 25, 50, 25}},
                                          RadialCase{"half", 50, false, 0.5f, {50, 0, 50, 50}},
-                                         RadialCase{"full", 100, false, 1.0f, {0, 0, 100, 50}}));
+                                         RadialCase{"full", 100, false, 1.0f, {0, 0, 100, 50}}),
+                         [](const auto& info) { return testsupport::testNameOf(info.param.description); });
 
 }  // namespace
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "DrawNodeRecordingRenderer.h"
 #include "input/EventDispatcher.h"
 #include "media/ScrollView.h"
+#include "support/TestNames.h"
 
 namespace engine {
 namespace {
@@ -48,6 +49,7 @@ protected:
 };
 
 struct ClampCase {
+    const char* description;
     Vec2 requested;
     Vec2 expected;
 };
@@ -60,10 +62,11 @@ TEST_P(ScrollViewClampTest, OffsetStaysInsideTheContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollViewClampTest,
-                         testing::Values(ClampCase{{-100, -50}, {-100, -50}},    // inside
-                                         ClampCase{{50, 20}, {0, 0}},            // past the bottom-left
-                                         ClampCase{{-900, -900}, {-400, -300}},  // past the far corner
-                                         ClampCase{{-400, 10}, {-400, 0}}));
+                         testing::Values(ClampCase{"inside", {-100, -50}, {-100, -50}},
+                                         ClampCase{"past the bottom-left", {50, 20}, {0, 0}},
+                                         ClampCase{"past the far corner", {-900, -900}, {-400, -300}},
+                                         ClampCase{"past the top", {-400, 10}, {-400, 0}}),
+                         [](const auto& info) { return testsupport::testNameOf(info.param.description); });
 
 TEST_F(ScrollViewTest, ContentShorterThanTheViewSticksToTheTop) {
     view->setContainerSize(Size(100, 40));
@@ -143,9 +146,9 @@ TEST_F(ScrollViewTest, SmallMoveLeavesTheTapToTheChild) {
     std::vector<std::string> calls;
     addCell(calls);
     dispatcher.dispatchTouchBegan(Vec2(20, 20));
-    dispatcher.dispatchTouchMoved(Vec2(20 - ScrollView::kDragThreshold + 1, 20));
+    dispatcher.dispatchTouchMoved(Vec2(20 - ScrollView::DRAG_THRESHOLD + 1, 20));
     EXPECT_FALSE(view->isDragging());
-    dispatcher.dispatchTouchEnded(Vec2(20 - ScrollView::kDragThreshold + 1, 20));
+    dispatcher.dispatchTouchEnded(Vec2(20 - ScrollView::DRAG_THRESHOLD + 1, 20));
     EXPECT_EQ(calls, (std::vector<std::string>{"began", "moved", "tapped"}));
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
 }
@@ -154,7 +157,7 @@ TEST_F(ScrollViewTest, MovePastTheThresholdHandsTheTouchToTheScroll) {
     std::vector<std::string> calls;
     addCell(calls);
     dispatcher.dispatchTouchBegan(Vec2(40, 20));
-    dispatcher.dispatchTouchMoved(Vec2(40 - ScrollView::kDragThreshold, 20));
+    dispatcher.dispatchTouchMoved(Vec2(40 - ScrollView::DRAG_THRESHOLD, 20));
     EXPECT_TRUE(view->isDragging());
     dispatcher.dispatchTouchMoved(Vec2(10, 20));
     EXPECT_EQ(view->getContentOffset(), Vec2(-30, 0));  // the content follows the finger

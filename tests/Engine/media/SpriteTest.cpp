@@ -85,7 +85,7 @@ TEST_F(SpriteTest, SubRectAndFlipsPickTextureCoordinates) {
 
 TEST_F(SpriteTest, ShaderNameAndBlendGoIntoTheCommand) {
     Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setShaderName(ShaderRegistry::kGrayscale);
+    sprite->setShaderName(ShaderRegistry::GRAYSCALE);
     sprite->setBlendMode(BlendMode::Additive);
     auto call = drawOnce(sprite);
     EXPECT_EQ(call.shader, "GrayscaleShader");

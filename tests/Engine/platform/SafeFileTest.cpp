@@ -6,6 +6,7 @@
 #include "platform/FileUtils.h"
 #include "platform/Plist.h"
 #include "platform/SafeFile.h"
+#include "support/TestNames.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,12 @@ TEST_P(SafeSaveCrash, OldContentSurvivesACrashMidWrite) {
 
 INSTANTIATE_TEST_SUITE_P(CrashPoints, SafeSaveCrash,
                          ::testing::Values(SafeWriteCrashPoint::DuringTemporaryWrite,
-                                           SafeWriteCrashPoint::BeforeRename));
+                                           SafeWriteCrashPoint::BeforeRename),
+                         [](const auto& info) {
+                             return std::string(info.param == SafeWriteCrashPoint::BeforeRename
+                                                    ? "BeforeRename"
+                                                    : "DuringTemporaryWrite");
+                         });
 
 TEST_F(SafeSaveTest, TruncatedTemporaryFileFromAnEarlierRunIsIgnored) {
     ASSERT_TRUE(save(oldContent));
@@ -88,8 +94,10 @@ TEST_F(SafeSaveTest, MissingFileWithABackupIsRecovered) {
     ASSERT_TRUE(save(oldContent));
     ASSERT_TRUE(save(newContent));
     files.removeFile(path);
+    ScopedLogCapture log;
     EXPECT_EQ(readPlistWithBackup(path).status, PlistReadStatus::RecoveredFromBackup);
     EXPECT_EQ(load(), oldContent);
+    EXPECT_TRUE(log.contains("Scenario.plist is missing: read its backup"));
 }
 
 TEST_F(SafeSaveTest, BothDamagedAreMovedAsideNotOverwritten) {

@@ -13,7 +13,7 @@ TEST(ShaderRegistryTest, KnowsTheBuiltInsAndWhatTheGameRegisters) {
     EXPECT_EQ(registry.getProgram("NoSuchShader"), nullptr);
 
     const unsigned revision = registry.getRevision();
-    registry.registerProgram(ShaderRegistry::kGrayscale, ShaderRegistry::grayscaleSource());
+    registry.registerProgram(ShaderRegistry::GRAYSCALE, ShaderRegistry::grayscaleSource());
     EXPECT_GT(registry.getRevision(), revision);
     const ShaderProgramSource* grey = registry.getProgram("GrayscaleShader");
     ASSERT_NE(grey, nullptr);

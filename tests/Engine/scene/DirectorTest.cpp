@@ -2,6 +2,7 @@
 
 #include "SceneTestSupport.h"
 #include "render/Renderer.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -113,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, DirectorVisibleSizeTest,
                          testing::Values(VisibleSizeCase{1024, 768, {1024, 768}},
                                          VisibleSizeCase{2048, 1536, {1024, 768}},
                                          VisibleSizeCase{1920, 1080, {1365.33f, 768}},
-                                         VisibleSizeCase{800, 1280, {480, 768}}));
+                                         VisibleSizeCase{800, 1280, {480, 768}}),
+                         [](const auto& info) {
+                             return "Frame" + testsupport::testNameOf(info.param.width) + "x" +
+                                    testsupport::testNameOf(info.param.height);
+                         });
 
 using DirectorFrameTest = scenetest::DirectorTest;
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using engine::kRepeatForever;
+using engine::REPEAT_FOREVER;
 using engine::Scheduler;
 
 struct RepeatCase {
@@ -30,7 +30,7 @@ TEST_P(SchedulerRepeatTest, CallsRepeatPlusOneTimesFromDelayOrInterval) {
                        "key");
     for (frame = 1; frame <= 12; ++frame) scheduler.update(0.25f);
     EXPECT_EQ(called, c.callFrames);
-    EXPECT_EQ(scheduler.isScheduled("key", &target), c.repeat == kRepeatForever);
+    EXPECT_EQ(scheduler.isScheduled("key", &target), c.repeat == REPEAT_FOREVER);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SchedulerRepeatTest,
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchedulerRepeatTest,
                                          RepeatCase{"delay_shorter_than_interval", 1.0f, 1, 0.25f, {1, 5}},
                                          RepeatCase{"once_with_no_delay_is_next_update", 0, 0, 0, {1}},
                                          RepeatCase{"every_update", 0, 3, 0, {1, 2, 3, 4}},
-                                         RepeatCase{"forever", 1.0f, kRepeatForever, 0, {4, 8, 12}}),
+                                         RepeatCase{"forever", 1.0f, REPEAT_FOREVER, 0, {4, 8, 12}}),
                          [](const testing::TestParamInfo<RepeatCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -48,11 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SchedulerRepeatTest,
 TEST(SchedulerTest, LongFrameCatchUpIsBounded) {
     Scheduler scheduler;
     int target = 0, calls = 0;
-    scheduler.schedule([&](float) { ++calls; }, &target, 0.1f, kRepeatForever, 0, false, "tick");
+    scheduler.schedule([&](float) { ++calls; }, &target, 0.1f, REPEAT_FOREVER, 0, false, "tick");
     scheduler.update(10.0f);
-    EXPECT_EQ(calls, static_cast<int>(Scheduler::kMaxCatchUpCalls));
+    EXPECT_EQ(calls, static_cast<int>(Scheduler::MAX_CATCH_UP_CALLS));
     scheduler.update(0.05f);  // the dropped backlog does not come back
-    EXPECT_LE(calls, static_cast<int>(Scheduler::kMaxCatchUpCalls) + 1);
+    EXPECT_LE(calls, static_cast<int>(Scheduler::MAX_CATCH_UP_CALLS) + 1);
 }
 
 TEST(SchedulerTest, CallbacksMayUnscheduleThemselvesOthersAndScheduleNewOnes) {
@@ -64,10 +64,10 @@ TEST(SchedulerTest, CallbacksMayUnscheduleThemselvesOthersAndScheduleNewOnes) {
             log.push_back("first");
             scheduler.unschedule("first", &a);
             scheduler.unschedule("second", &b);
-            scheduler.schedule([&](float) { log.push_back("new"); }, &a, 0, kRepeatForever, 0, false, "new");
+            scheduler.schedule([&](float) { log.push_back("new"); }, &a, 0, REPEAT_FOREVER, 0, false, "new");
         },
-        &a, 0, kRepeatForever, 0, false, "first");
-    scheduler.schedule([&](float) { log.push_back("second"); }, &b, 0, kRepeatForever, 0, false, "second");
+        &a, 0, REPEAT_FOREVER, 0, false, "first");
+    scheduler.schedule([&](float) { log.push_back("second"); }, &b, 0, REPEAT_FOREVER, 0, false, "second");
     scheduler.update(0.1f);
     scheduler.update(0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "new"}));
@@ -78,8 +78,8 @@ TEST(SchedulerTest, SchedulingAnExistingKeyReplacesIt) {
     Scheduler scheduler;
     int target = 0;
     std::vector<int> log;
-    scheduler.schedule([&](float) { log.push_back(1); }, &target, 0, kRepeatForever, 0, false, "k");
-    scheduler.schedule([&](float) { log.push_back(2); }, &target, 0, kRepeatForever, 0, false, "k");
+    scheduler.schedule([&](float) { log.push_back(1); }, &target, 0, REPEAT_FOREVER, 0, false, "k");
+    scheduler.schedule([&](float) { log.push_back(2); }, &target, 0, REPEAT_FOREVER, 0, false, "k");
     scheduler.update(0.1f);
     EXPECT_EQ(log, (std::vector<int>{2}));
 }
@@ -87,7 +87,7 @@ TEST(SchedulerTest, SchedulingAnExistingKeyReplacesIt) {
 TEST(SchedulerTest, PausedTargetsGetNothingAndTheirTimeStands) {
     Scheduler scheduler;
     int target = 0, calls = 0, updates = 0;
-    scheduler.schedule([&](float) { ++calls; }, &target, 1.0f, kRepeatForever, 0, false, "k");
+    scheduler.schedule([&](float) { ++calls; }, &target, 1.0f, REPEAT_FOREVER, 0, false, "k");
     scheduler.scheduleUpdate([&](float) { ++updates; }, &target, 0, false);
     scheduler.update(0.75f);
     scheduler.pauseTarget(&target);

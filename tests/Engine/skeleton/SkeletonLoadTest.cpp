@@ -171,6 +171,7 @@ TEST_P(DemoSkeletonTest, LoadsWithTexturesAnimationsAndFiringEvents) {
     EXPECT_GT(node->getBoundingBox().size.height, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, DemoSkeletonTest, ::testing::Values("CriticalDamage", "Zombie"));
+INSTANTIATE_TEST_SUITE_P(Shipped, DemoSkeletonTest, ::testing::Values("CriticalDamage", "Zombie"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

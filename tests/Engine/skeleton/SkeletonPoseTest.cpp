@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "render/Renderer.h"
 #include "skeleton/SkeletonAnimation.h"
+#include "support/TestNames.h"
 
 using namespace engine;
 using skeleton_test::twoBoneData;
@@ -38,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(LinearAndStepped, SkeletonKeyframeTest,
                                            KeyframeCase{"SwingLinear", 0.5f, {10.6066f, 10.6066f}, 45},
                                            KeyframeCase{"SwingLinear", 1, {0, 20}, 90},
                                            KeyframeCase{"SwingStepped", 0.5f, {10, 0}, 0},
-                                           KeyframeCase{"SwingStepped", 0.99f, {10, 0}, 0}));
+                                           KeyframeCase{"SwingStepped", 0.99f, {10, 0}, 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.animation) + "At" +
+                                    testsupport::testNameOf(info.param.time);
+                         });
 
 TEST(SkeletonMixTest, MixingBlendsOverItsDuration) {
     SkeletonAnimation* node = SkeletonAnimation::create(twoBoneData());

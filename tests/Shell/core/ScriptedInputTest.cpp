@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(ScriptedInputTest, ATapOnTheButtonAndBackReachTheSceneInOrderAroundTheLifecycle) {
-    const engine::Vec2 button = shell::TestScene::kButton;
+    const engine::Vec2 button = shell::TestScene::BUTTON;
     shell::Options options;
     options.frames = 40;
     options.script = writeScript(

@@ -69,7 +69,7 @@ testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 6) {
            << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
-const Rgb kBackground{TestScene::kBackground.r, TestScene::kBackground.g, TestScene::kBackground.b};
+const Rgb BACKGROUND{TestScene::BACKGROUND.r, TestScene::BACKGROUND.g, TestScene::BACKGROUND.b};
 
 class TestSceneScreenshotTest : public testing::Test {
 protected:
@@ -115,45 +115,45 @@ TEST_F(TestSceneScreenshotTest, TheRendererDrawsEveryKindOfNodeCorrectly) {
     ASSERT_EQ(shot.width(), 1024);
     ASSERT_EQ(shot.height(), 768);
 
-    EXPECT_TRUE(near(shot.at(600, 250), kBackground));
+    EXPECT_TRUE(near(shot.at(600, 250), BACKGROUND));
     // Colour, and the same texture through the grayscale shader.
-    EXPECT_TRUE(near(shot.at(TestScene::kColourSprite.x, TestScene::kColourSprite.y), {255, 0, 0}));
-    EXPECT_TRUE(near(shot.at(TestScene::kGreySprite.x, TestScene::kGreySprite.y), {76, 76, 76}));
+    EXPECT_TRUE(near(shot.at(TestScene::COLOUR_SPRITE.x, TestScene::COLOUR_SPRITE.y), {255, 0, 0}));
+    EXPECT_TRUE(near(shot.at(TestScene::GREY_SPRITE.x, TestScene::GREY_SPRITE.y), {76, 76, 76}));
     // The rotated frame is turned back: yellow left, blue right (not top and bottom).
-    const engine::Vec2 frame = TestScene::kRotatedFrame;
+    const engine::Vec2 frame = TestScene::ROTATED_FRAME;
     EXPECT_TRUE(near(shot.at(frame.x - 40, frame.y), {255, 255, 0}));
     EXPECT_TRUE(near(shot.at(frame.x + 40, frame.y), {0, 0, 255}));
-    EXPECT_TRUE(near(shot.at(frame.x, frame.y + 45), kBackground));  // 64 high, not 128
+    EXPECT_TRUE(near(shot.at(frame.x, frame.y + 45), BACKGROUND));  // 64 high, not 128
     // The label's glyphs: white strokes with background between them, nothing above the line.
     auto bright = [](Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; };
-    const int glyphPixels = shot.count(TestScene::kLabel, 140, 14, bright);
+    const int glyphPixels = shot.count(TestScene::LABEL, 140, 14, bright);
     EXPECT_GT(glyphPixels, 300);
     EXPECT_LT(glyphPixels, 281 * 29 / 2);
-    EXPECT_EQ(shot.count({TestScene::kLabel.x, TestScene::kLabel.y + 50}, 140, 10, bright), 0);
+    EXPECT_EQ(shot.count({TestScene::LABEL.x, TestScene::LABEL.y + 50}, 140, 10, bright), 0);
     // Circle clip: inside the circle green, the square's corner (outside the circle) not drawn.
-    const engine::Vec2 circle = TestScene::kCircleClip;
+    const engine::Vec2 circle = TestScene::CIRCLE_CLIP;
     EXPECT_TRUE(near(shot.at(circle.x, circle.y), {0, 255, 0}));
     EXPECT_TRUE(near(shot.at(circle.x + 50, circle.y), {0, 255, 0}));
-    EXPECT_TRUE(near(shot.at(circle.x + 85, circle.y + 85), kBackground));
-    EXPECT_TRUE(near(shot.at(circle.x - 85, circle.y - 85), kBackground));
+    EXPECT_TRUE(near(shot.at(circle.x + 85, circle.y + 85), BACKGROUND));
+    EXPECT_TRUE(near(shot.at(circle.x - 85, circle.y - 85), BACKGROUND));
     // Alpha threshold: the nearly transparent half of the stencil does not clip in, and the
     // stencil itself leaves no colour.
-    const engine::Vec2 threshold = TestScene::kThresholdClip;
-    EXPECT_TRUE(near(shot.at(threshold.x - 40, threshold.y), kBackground, 2));
+    const engine::Vec2 threshold = TestScene::THRESHOLD_CLIP;
+    EXPECT_TRUE(near(shot.at(threshold.x - 40, threshold.y), BACKGROUND, 2));
     EXPECT_TRUE(near(shot.at(threshold.x + 40, threshold.y), {255, 0, 255}));
     // Radial progress at 25%: the quarter clockwise from twelve o'clock only.
-    const engine::Vec2 radial = TestScene::kRadial;
+    const engine::Vec2 radial = TestScene::RADIAL;
     EXPECT_TRUE(near(shot.at(radial.x + 35, radial.y + 35), {255, 128, 0}));
-    EXPECT_TRUE(near(shot.at(radial.x - 35, radial.y + 35), kBackground));
-    EXPECT_TRUE(near(shot.at(radial.x + 35, radial.y - 35), kBackground));
-    EXPECT_TRUE(near(shot.at(radial.x - 35, radial.y - 35), kBackground));
+    EXPECT_TRUE(near(shot.at(radial.x - 35, radial.y + 35), BACKGROUND));
+    EXPECT_TRUE(near(shot.at(radial.x + 35, radial.y - 35), BACKGROUND));
+    EXPECT_TRUE(near(shot.at(radial.x - 35, radial.y - 35), BACKGROUND));
     // Cascaded opacity 128: white blended half over the background.
-    EXPECT_TRUE(near(shot.at(TestScene::kHalfOpaque.x, TestScene::kHalfOpaque.y), {142, 142, 147}));
+    EXPECT_TRUE(near(shot.at(TestScene::HALF_OPAQUE.x, TestScene::HALF_OPAQUE.y), {142, 142, 147}));
     // The skeleton draws something where it stands.
-    auto notBackground = [](Rgb c) { return !near(c, kBackground, 10); };
-    EXPECT_GT(shot.count({TestScene::kSkeleton.x, TestScene::kSkeleton.y + 80}, 40, 70, notBackground), 1000);
+    auto notBackground = [](Rgb c) { return !near(c, BACKGROUND, 10); };
+    EXPECT_GT(shot.count({TestScene::SKELETON.x, TestScene::SKELETON.y + 80}, 40, 70, notBackground), 1000);
     // The button.
-    EXPECT_TRUE(near(shot.at(TestScene::kButton.x, TestScene::kButton.y), {90, 160, 230}));
+    EXPECT_TRUE(near(shot.at(TestScene::BUTTON.x, TestScene::BUTTON.y), {90, 160, 230}));
 }
 
 }  // namespace

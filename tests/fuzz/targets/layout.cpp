@@ -1,6 +1,6 @@
 // Layout files: the reader builds the node tree, with the game's layout classes registered; the
 // tree is then shown and every timeline it defines is played for a few frames.
-#include "app/GameApplication.h"
+#include "app/GameRegistry.h"
 #include "fuzz/FuzzTarget.h"
 #include "layout/LayoutAnimationManager.h"
 #include "layout/LayoutReader.h"
@@ -9,7 +9,7 @@
 
 WW_FUZZ_TARGET(layout, "GameResources/**/*.layout tests/fixtures/**/*.layout") {
     static const bool registered = [] {
-        ww::GameApplication::registerLayoutLoaders();
+        ww::GameRegistry::registerLayoutClasses();
         return true;
     }();
     (void)registered;
