@@ -22,7 +22,8 @@ FuzzTargetRegistrar::FuzzTargetRegistrar(const char* name, const char* seedGlobs
 void prepareEngine() {
     static const bool prepared = [] {
 #ifdef WW_FUZZ_MAIN
-        engine::Log::setSink([](const engine::LogRecord&) {});
+        const char* keepLog = std::getenv("WW_FUZZ_LOG");
+        if (!keepLog || *keepLog != '1') engine::Log::setSink([](const engine::LogRecord&) {});
 #endif
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources"});
         engine::Director::getInstance().reset();

@@ -39,7 +39,8 @@ struct FuzzTargetRegistrar {
 };
 
 // Once per process before the first input: search paths on GameResources/, a headless director,
-// and (in a fuzzer) no log output, which would cost more than most inputs.
+// and (in a fuzzer) no log output, which would cost more than most inputs (WW_FUZZ_LOG=1 keeps
+// it, to see what a replayed input does).
 void prepareEngine();
 // After every input: releases what the input autoreleased, as the end of a frame would.
 void finishInput();
