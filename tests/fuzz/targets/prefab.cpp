@@ -1,10 +1,11 @@
 // Prefabs through the component registry: the prefab dictionary (with its derivations and
 // overrides), then an entity built from it, every component set up by its registered factory,
-// shown in a running scene for two frames.
+// shown in a running scene for two frames with the physics world stepping.
 #include "entity/Prefab.h"
 #include "app/GameRegistry.h"
 #include "fuzz/FuzzTarget.h"
 #include "physics/GB2ShapeCache.h"
+#include "physics/PhysicsSystem.h"
 #include "platform/Plist.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
@@ -27,7 +28,11 @@ WW_FUZZ_TARGET(prefab,
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(entity);
     director.runWithScene(scene);
+    ww::PhysicsSystem& physics = ww::PhysicsSystem::getInstance();
+    physics.startSimulation();  // bodies move as the data says
     director.mainLoop(1.0f / 60);
     director.mainLoop(0.5f);
+    physics.stopSimulation();
+    physics.destroyBodies();
     director.reset();
 }
