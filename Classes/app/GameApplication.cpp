@@ -18,6 +18,7 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
+#include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "platform/Configuration.h"
@@ -27,6 +28,7 @@
 #include "progression/Profile.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "units/ActionsLoader.h"
 
 namespace ww {
 
@@ -75,7 +77,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     GB2ShapeCache::getInstance().addShapesWithFile(PHYSICS_SHAPES_FILE);
 
     logStep(9, "component types");
-    GameRegistry::registerComponents();
+    registerComponentTypes();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -160,6 +162,12 @@ void GameApplication::setupResources() {
     engine::Director::getInstance().setContentScaleFactor(set.getContentScaleFactor());
     ENGINE_LOG("Screen size \"%s\": %s, content scale %.2f", word.c_str(), set.folder.c_str(),
                set.getContentScaleFactor());
+}
+
+void GameApplication::registerComponentTypes() {
+    GameRegistry::registerComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
 
 void GameApplication::registerGrayscaleShader() {

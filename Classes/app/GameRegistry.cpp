@@ -2,11 +2,23 @@
 
 #include <utility>
 
+#include "combat/EffectsComponent.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
 #include "entity/TagComponent.h"
 #include "physics/PhysicsComponent.h"
+#include "units/AnimationComponent.h"
+#include "units/BloodComponent.h"
+#include "units/DeathComponent.h"
+#include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
+#include "units/PerspectiveHandlerComponent.h"
+#include "units/ResurrectionComponent.h"
+#include "units/TeamComponent.h"
+#include "units/TeleportComponent.h"
+#include "units/TroopComponent.h"
+#include "units/UnitSpawnerComponent.h"
 
 namespace ww {
 
@@ -22,14 +34,22 @@ ComponentsLoader::Factory factoryOf() {
 void GameRegistry::registerComponents() {
     // In data order; the commented rows are still to come.
     const std::pair<const char*, ComponentsLoader::Factory> table[] = {
-        // "Animation"                AnimationComponent
-        // "Movement"                 MovementComponent (speed 0)
+        {AnimationComponent::COMPONENT_NAME, factoryOf<AnimationComponent>()},
+        {MovementComponent::COMPONENT_NAME,
+         [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
         {PhysicsComponent::COMPONENT_NAME, factoryOf<PhysicsComponent>()},
-        // "Health"                   HealthComponent (maximum health 100)
-        // "Death"                    DeathComponent
-        // "Team"                     TeamComponent
+        {HealthComponent::COMPONENT_NAME,
+         [] {
+             return static_cast<BaseComponent*>(
+                 HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
+         }},
+        {DeathComponent::COMPONENT_NAME, factoryOf<DeathComponent>()},
+        {TeamComponent::COMPONENT_NAME,
+         [] {
+             return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
+         }},
         // "Weapon"                   WeaponComponent
-        // "Effects"                  EffectsComponent
+        {EffectsComponent::COMPONENT_NAME, factoryOf<EffectsComponent>()},
         // "BulletTrail"              BulletTrail
         // "StraightLineProjectile"   StraightLineProjectile
         // "SkyFallProjectile"        SkyFallProjectile
@@ -48,20 +68,22 @@ void GameRegistry::registerComponents() {
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
         // "Casting"                  CastingComponent
-        // "Blood"                    BloodComponent
+        {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
         // "Equipment"                EquipmentComponent
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
         {InfoComponent::COMPONENT_NAME, factoryOf<InfoComponent>()},
-        // "PerspectiveHandler"       PerspectiveHandlerComponent (flag true)
-        // "PerspectiveHandler_NU"    PerspectiveHandlerComponent (flag false)
+        {"PerspectiveHandler",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},
+        {"PerspectiveHandler_NU",
+         [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         // "EnemyUnit"                EnemyUnit
-        // "Resurrection"             ResurrectionComponent
-        // "Troop"                    TroopComponent
+        {ResurrectionComponent::COMPONENT_NAME, factoryOf<ResurrectionComponent>()},
+        {TroopComponent::COMPONENT_NAME, factoryOf<TroopComponent>()},
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
-        // "Teleport"                 TeleportComponent
-        // "UnitSpawner"              UnitSpawnerComponent
+        {TeleportComponent::COMPONENT_NAME, factoryOf<TeleportComponent>()},
+        {UnitSpawnerComponent::COMPONENT_NAME, factoryOf<UnitSpawnerComponent>()},
     };
     ComponentsLoader& loader = ComponentsLoader::getInstance();
     for (const auto& [name, factory] : table) loader.registerComponentLoader(name, factory);

@@ -88,6 +88,7 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
     ScreenSizeBridge bridge(options_.resources,
                             options_.seed ? std::to_string(*options_.seed) : std::string(),
                             [this] { return platform_.getWindowHeight(); });
+    bridge.setUnitsScene(options_.unitsScene);
     engine::ShellBridge::setInstance(&bridge);
     TimingRenderer renderer(platform_.getRenderer());
     director.setFrameSize(static_cast<float>(platform_.getDrawableWidth()),

@@ -45,6 +45,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--test-scene") {
             o.testScene = true;
+        } else if (a == "--units-scene") {
+            o.unitsScene = true;
         } else if (a == "--window") {
             if (!value(v)) break;
             auto x = v.find('x');

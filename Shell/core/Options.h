@@ -22,6 +22,7 @@ struct Options {
     bool stats = false;             // frame-timing readout every few seconds
     bool autoplay = false;          // the game plays itself (headless demos and soak runs)
     bool testScene = false;         // show the renderer test scene instead of the game (hidden)
+    bool unitsScene = false;        // the game shows its monster showcase instead of the menu (hidden)
     bool help = false;
 };
 

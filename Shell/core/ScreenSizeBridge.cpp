@@ -14,6 +14,7 @@ std::string ScreenSizeBridge::getMetaDataValue(const std::string& key) {
         return resourcesWordForHeight(windowHeight_ ? windowHeight_() : 768);
     }
     if (key == "random_seed") return seed_;
+    if (key == "units_scene") return unitsScene_ ? "1" : "";
     return {};
 }
 

@@ -13,7 +13,9 @@ std::string resourcesWordForHeight(int windowHeightPixels);
 
 // The shell's answers to the game:
 //   "resources_screen_size": the --resources word, else the word for the window height;
-//   "random_seed": the --seed value ("" when the clock should seed).
+//   "random_seed": the --seed value ("" when the clock should seed);
+//   "units_scene": "1" with --units-scene (the game shows its monster showcase), else "".
+// Any other key gives "".
 class ScreenSizeBridge : public engine::ShellBridge {
 public:
     ScreenSizeBridge(std::string resourcesOverride, std::string seed, std::function<int()> windowHeight)
@@ -22,10 +24,12 @@ public:
           windowHeight_(std::move(windowHeight)) {}
 
     std::string getMetaDataValue(const std::string& key) override;
+    void setUnitsScene(bool on) { unitsScene_ = on; }
 
 private:
     std::string override_;
     std::string seed_;
+    bool unitsScene_ = false;
     std::function<int()> windowHeight_;
 };
 

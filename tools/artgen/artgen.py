@@ -8,6 +8,7 @@ Every image is rebuilt from the manifest, so edit the manifest, not the pictures
 """
 import json
 import math
+import random
 import os
 import sys
 
@@ -319,7 +320,77 @@ def draw_icon(ctx, w, h, spec):
         text(ctx, label, w / 2, h * 0.84, h * 0.17, max_width=w * 0.86)
 
 
+def draw_blood(ctx, w, h, spec):
+    """A splat of blood: a lumpy blob with droplets around it; "stretch" flattens it into a stain."""
+    rnd = random.Random(spec.get("seed", 1))
+    colour = rgb(spec.get("color", "#8c0f12"))
+    stretch = spec.get("stretch", 1.0)
+    ctx.save()
+    ctx.translate(w / 2, h / 2)
+    ctx.scale(1, 1 / stretch)
+    radius = min(w, h * stretch) * 0.26
+    points = 14
+    ctx.new_path()
+    for i in range(points + 1):
+        a = 2 * math.pi * i / points
+        r = radius * (0.75 + 0.45 * rnd.random())
+        x, y = r * math.cos(a), r * math.sin(a)
+        if i == 0:
+            ctx.move_to(x, y)
+        else:
+            ctx.line_to(x, y)
+    ctx.close_path()
+    for _ in range(spec.get("drops", 7)):
+        a, d = rnd.uniform(0, 2 * math.pi), radius * rnd.uniform(1.15, 1.8)
+        ctx.new_sub_path()
+        ctx.arc(d * math.cos(a), d * math.sin(a), radius * rnd.uniform(0.08, 0.2), 0, 2 * math.pi)
+    ctx.restore()
+    gradient = cairo.RadialGradient(w / 2, h / 2, 0, w / 2, h / 2, min(w, h) / 2)
+    gradient.add_color_stop_rgba(0, *shade(colour, 1.25), 0.95)
+    gradient.add_color_stop_rgba(1, *shade(colour, 0.7), 0.85)
+    ctx.set_source(gradient)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*shade(colour, 0.45), 0.9)
+    ctx.set_line_width(1.5)
+    ctx.stroke()
+
+
+def draw_critical(ctx, w, h, spec):
+    """One frame of the critical-hit marker: a starburst that grows and fades, with "CRIT!"."""
+    phase = spec.get("phase", 0.0)
+    colour = rgb(spec.get("color", "#ffcc33"))
+    alpha = 1.0 if phase < 0.6 else max(0.0, 1 - (phase - 0.6) / 0.4)
+    size = min(w, h) * (0.28 + 0.2 * min(phase * 2, 1))
+    ctx.save()
+    ctx.translate(w / 2, h / 2)
+    ctx.rotate(phase * 0.6)
+    spikes = 10
+    ctx.new_path()
+    for i in range(spikes * 2):
+        a = math.pi * i / spikes
+        r = size if i % 2 == 0 else size * 0.5
+        ctx.line_to(r * math.cos(a), r * math.sin(a))
+    ctx.close_path()
+    ctx.restore()
+    gradient = cairo.RadialGradient(w / 2, h / 2, 0, w / 2, h / 2, size)
+    gradient.add_color_stop_rgba(0, 1, 1, 0.9, alpha)
+    gradient.add_color_stop_rgba(1, *colour, alpha)
+    ctx.set_source(gradient)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(0.55, 0.12, 0.05, alpha)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+    if alpha > 0.05:
+        ctx.push_group()
+        text(ctx, spec.get("label", "CRIT!"), w / 2, h / 2, h * 0.2, colour=(0.85, 0.1, 0.05),
+             outline=(1, 0.95, 0.8))
+        ctx.pop_group_to_source()
+        ctx.paint_with_alpha(alpha)
+
+
 STYLES = {
+    "blood": draw_blood,
+    "critical": draw_critical,
     "background": draw_background,
     "solid": draw_solid,
     "panel": draw_panel,

@@ -14,3 +14,15 @@ sox -n -r 22050 -c 1 -C 48 "$root/Music/menu.mp3" \
 # Button: a 60 ms click, a short pluck of a high square-ish tone dropping in pitch.
 sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/button.mp3" \
     synth 0.06 square 1800-900 gain -6 lowpass 4000 fade t 0 0.06 0.05 gain -n -3
+
+# Monster death: a low groan, a falling brown-noise growl through a lowpass, 0.7 s.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_death.mp3" \
+    synth 0.7 brownnoise synth 0.7 sine amod 140-60 lowpass 900 fade q 0.02 0.7 0.3 gain -n -4
+
+# A body hitting the ground: a short thud (pinknoise burst, heavily lowpassed), 0.35 s.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_fall.mp3" \
+    synth 0.35 pinknoise lowpass 300 fade q 0.005 0.35 0.25 gain -n -3
+
+# Teleport: a 0.35 s shimmer, a rising sine sweep under a tremolo, fading at both ends.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/teleport.mp3" \
+    synth 0.35 sine 500-2400 sine 750-3600 remix - tremolo 28 70 fade q 0.04 0.35 0.15 gain -n -4

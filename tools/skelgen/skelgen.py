@@ -146,18 +146,31 @@ def make_parts(palette):
     staff.paint(lambda x, y: sd_circle(x - sw + 6 * PX, y, 5 * PX), (200, 240, 255), (60, 120, 220), line=2)
     parts["weapon/Staff"] = staff
 
-    if "alt" in palette:
-        alt = palette["alt"]
+    for alt in palette.get("alts", []):
         alt_body = Image(body.w, body.h)
         alt_body.paint(lambda x, y: sd_round_rect(x, y, body.w - 6, body.h - 6, 9 * PX), alt["cloth"],
                        dark(alt["cloth"]))
-        parts[alt["name"] + "/body"] = alt_body
         alt_head = Image(head.w, head.h)
         alt_head.paint(lambda x, y: sd_circle(x, y, head.w / 2 - 3), alt["skin"], dark(alt["skin"], 0.7))
         alt_head.paint(lambda x, y: sd_circle(x - eye_x, y + 2 * PX, 2.4 * PX), palette["eyes"], palette["eyes"],
                        line=1.5, shine=False)
+        # Wounds: dark red gashes, more of them on the worse skins.
+        for k, (wx, wy) in enumerate(WOUNDS[:alt.get("wounds", 0)]):
+            r = (2.2 + (k % 3) * 0.8) * PX
+            alt_body.paint(lambda x, y, wx=wx, wy=wy, r=r: sd_round_rect(x - wx * body.w, y - wy * body.h, r * 2.4, r,
+                                                                          r / 2),
+                           (150, 20, 20), (90, 10, 10), outline=(60, 10, 10), line=1.5, shine=False)
+            if k % 2 == 0:
+                alt_head.paint(lambda x, y, wx=wx, wy=wy, r=r: sd_circle(x + wx * head.w * 0.8, y - wy * head.h * 0.5,
+                                                                         r * 0.7),
+                               (140, 25, 25), (90, 10, 10), outline=(60, 10, 10), line=1.2, shine=False)
+        parts[alt["name"] + "/body"] = alt_body
         parts[alt["name"] + "/head"] = alt_head
     return parts
+
+
+# Where wounds go on the worse skins (fractions of the part, from its centre).
+WOUNDS = [(0.15, -0.2), (-0.2, 0.1), (0.05, 0.3), (-0.1, -0.35), (0.22, 0.18), (-0.25, -0.05)]
 
 
 def pack(parts, page_width=512, pad=2):
@@ -237,6 +250,10 @@ def skeleton(palette, weapon):
         {"name": "bullet", "parent": "rightHand", "y": P(-44)},
         {"name": "spawn", "parent": "root", "x": P(30 * f), "y": P(30)},
     ]
+    if palette.get("rootWalk"):
+        # Leg tips: the walk's keyed events name the foot on the ground (see "Move" below).
+        bones += [{"name": "leftFoot", "parent": "leftLeg", "y": P(-34)},
+                  {"name": "rightFoot", "parent": "rightLeg", "y": P(-34)}]
     slots = [
         {"name": "leftArm", "bone": "LeftShoulder", "attachment": "arm", "color": "d8d8d8ff"},
         {"name": "leftLeg", "bone": "leftLeg", "attachment": "leg"},
@@ -263,10 +280,10 @@ def skeleton(palette, weapon):
                               "vertices": [P(-16), 0, P(16), 0, P(16), P(110), P(-16), P(110)]}},
     }
     skins = {"default": default}
-    if "alt" in palette:
-        alt = palette["alt"]["name"]
-        skins[alt] = {"body": {"body": region(alt + "/body", 0, 20, 28, 44)},
-                      "head": {"head": region(alt + "/head", 0, 12, 28, 28)}}
+    for alt in palette.get("alts", []):
+        name = alt["name"]
+        skins[name] = {"body": {"body": region(name + "/body", 0, 20, 28, 44)},
+                       "head": {"head": region(name + "/head", 0, 12, 28, 28)}}
 
     arms_forward = palette.get("armsForward", 0) * f
     animations = {
@@ -310,11 +327,86 @@ def skeleton(palette, weapon):
             "slots": {"body": {"color": keys("color", (0, "ffffffff"), (1.0, "a8a8a8ff"))},
                       "weapon": {"attachment": [{"time": 0.5, "name": None}]}}},
     }
+    if palette.get("hurtAnimations"):
+        # Skin transitions (a flinch) and a second death, falling backwards.
+        for name, strength in (("Damage_1", 1.0), ("Damage_2", 1.6)):
+            animations[name] = {"bones": {
+                "torso": {"rotate": keys("rotate", (0, 0), (0.08, 12 * f * strength), (0.3, 0), curve=EASE)},
+                "Head": {"rotate": keys("rotate", (0, 0), (0.1, -18 * f * strength), (0.3, 0), curve=EASE)}},
+                "slots": {"head": {"color": keys("color", (0, "ffffffff"), (0.1, "ff9090ff"), (0.3, "ffffffff"))}}}
+        animations["Death2"] = {"bones": {
+            "hip": {"rotate": keys("rotate", (0, 0), (0.2, -10 * f), (0.7, 88 * f), curve=EASE),
+                    "translate": keys("translate", (0, 0, 0), (0.7, P(14 * f), P(-28)), curve=EASE)},
+            "Head": {"rotate": keys("rotate", (0, 0), (0.7, -25 * f))},
+            "leftLeg": {"rotate": keys("rotate", (0, 0), (0.7, -20 * f))},
+            "rightLeg": {"rotate": keys("rotate", (0, 0), (0.7, -35 * f))},
+            "LeftShoulder": {"rotate": keys("rotate", (0, 0), (0.7, -140 * f))},
+            "RightShoulder": {"rotate": keys("rotate", (0, 0), (0.7, -120 * f))}},
+            "slots": {"body": {"color": keys("color", (0, "ffffffff"), (1.0, "a0a0a0ff"))},
+                      "weapon": {"attachment": [{"time": 0.3, "name": None}]}}}
+    # Entering play: the unit rises out of the ground and fades in.
+    shown = [slot["name"] for slot in slots if slot["name"] != "hitbox"]
+    fade_in = {name: {"color": keys("color", (0, "ffffff00"), (0.5, "ffffffff"))} for name in shown}
+    animations["Appear"] = {"bones": {
+        "hip": {"translate": keys("translate", (0, 0, P(-40)), (0.6, 0, 0), curve=EASE)}},
+        "slots": fade_in}
+    # Teleporting: squeezed into a flicker, moved at the "Teleport" event half-way, back again.
+    flicker = {name: {"color": keys("color", (0, "ffffffff"), (0.3, "ffffff00"), (0.6, "ffffffff"))}
+               for name in shown}
+    animations["Teleport"] = {"bones": {
+        "root": {"scale": keys("scale", (0, 1, 1), (0.3, 0.3, 1.5), (0.6, 1, 1), curve=EASE)}},
+        "slots": flicker, "events": [{"time": 0.3, "name": "Teleport"}]}
+    events = {"Fire": {}, "Cast": {}, "Teleport": {}}
+    if palette.get("rootWalk"):
+        # Root-bone walk: while a foot is planted its leg swings back under the body, so keeping
+        # that foot still moves the unit. Each event names the foot that lands.
+        plants = [(0, "rightFoot"), (0.4, "leftFoot")] if f < 0 else [(0, "leftFoot"), (0.4, "rightFoot")]
+        animations["Move"]["events"] = [{"time": t, "name": name} for t, name in plants]
+        events.update({"leftFoot": {}, "rightFoot": {}})
     return {
         "skeleton": {"width": P(40), "height": P(110), "generator": "tools/skelgen"},
         "bones": bones, "slots": slots, "skins": skins,
-        "events": {"Fire": {}, "Cast": {}},
+        "events": events,
         "animations": animations,
+    }
+
+
+# --- Blink: the flash where a teleporting unit vanishes and arrives ----------------------------
+
+def make_blink_parts():
+    parts = {}
+    glow = Image(40 * PX, 40 * PX)
+    r = glow.w / 2 - 2
+    glow.paint(lambda x, y: sd_circle(x, y, r), (235, 245, 255), (120, 170, 255), outline=(70, 90, 200), line=2)
+    parts["glow"] = glow
+    ring = Image(56 * PX, 20 * PX)
+    ring.paint(lambda x, y: abs(math.hypot(x / (ring.w / 2 - 4), y / (ring.h / 2 - 4)) - 0.8) * ring.h * 0.4 - 3,
+               (200, 220, 255), (90, 120, 240), outline=(40, 60, 160), line=1.5, shine=False)
+    parts["ring"] = ring
+    return parts
+
+
+def blink_skeleton():
+    P = lambda v: round(v * PX, 3)
+    bones = [{"name": "root"}, {"name": "glow", "parent": "root", "y": P(40)}, {"name": "ring", "parent": "root"}]
+    slots = [{"name": "ring", "bone": "ring", "attachment": "ring"},
+             {"name": "glow", "bone": "glow", "attachment": "glow"}]
+    default = {"ring": {"ring": {"width": P(56), "height": P(20), "path": "ring"}},
+               "glow": {"glow": {"width": P(40), "height": P(40), "path": "glow"}}}
+
+    def burst(start_scale, end_scale, start_alpha, end_alpha):
+        return {"bones": {
+            "glow": {"scale": keys("scale", (0, start_scale, start_scale * 1.6), (0.4, end_scale, end_scale * 1.6),
+                                   curve=EASE)},
+            "ring": {"scale": keys("scale", (0, start_scale * 1.2, start_scale), (0.4, end_scale * 1.2, end_scale))}},
+            "slots": {name: {"color": keys("color", (0, "ffffff" + start_alpha), (0.4, "ffffff" + end_alpha))}
+                      for name in ("glow", "ring")}}
+
+    return {
+        "skeleton": {"width": P(56), "height": P(80), "generator": "tools/skelgen"},
+        "bones": bones, "slots": slots, "skins": {"default": default}, "events": {},
+        # Arriving: a flash that opens up and fades; vanishing: the flash closes in on the spot.
+        "animations": {"appear": burst(0.2, 1.4, "ff", "00"), "disappear": burst(1.4, 0.1, "60", "ff")},
     }
 
 
@@ -324,8 +416,122 @@ CHARACTERS = {
                         "eyes": (30, 30, 40)}, "Sword"),
     # The loading-screen monster: a zombie walking left, arms forward, with a second skin.
     "Zombie": ({"facing": -1, "skin": (140, 190, 120), "cloth": (90, 100, 140), "metal": (110, 110, 120),
-                "eyes": (220, 40, 30), "armsForward": 80,
-                "alt": {"name": "Pale", "skin": (200, 210, 190), "cloth": (120, 80, 70)}}, "Axe"),
+                "eyes": (220, 40, 30), "armsForward": 80, "hurtAnimations": True,
+                # Skins from intact to most damaged, and the ghoul's.
+                "alts": [{"name": "Whole", "skin": (140, 190, 120), "cloth": (90, 100, 140)},
+                         {"name": "Ragged", "skin": (128, 174, 108), "cloth": (84, 90, 122), "wounds": 3},
+                         {"name": "Torn", "skin": (116, 156, 96), "cloth": (76, 80, 104), "wounds": 6},
+                         {"name": "Pale", "skin": (200, 210, 190), "cloth": (120, 80, 70)}]}, "Axe"),
+    # A heavy brute walking left whose walk carries it (root-bone motion on its feet).
+    "Ogre": ({"facing": -1, "skin": (150, 160, 110), "cloth": (110, 80, 50), "metal": (100, 100, 110),
+              "eyes": (250, 200, 40), "armsForward": 20, "rootWalk": True}, "Axe"),
+}
+
+
+# --- Crawlers: a body on six legs (the brood and its spiderlings) --------------------------
+
+def make_crawler_parts(palette):
+    k, shell, belly = palette["size"], palette["shell"], palette["belly"]
+    dark = lambda c, f=0.55: tuple(v * f for v in c)
+    S = lambda v: max(4, int(round(v * k * PX)))
+    parts = {}
+    abdomen = Image(S(64), S(44))
+    abdomen.paint(lambda x, y: sd_round_rect(x, y, abdomen.w - 6, abdomen.h - 6, abdomen.h / 2 - 3), shell,
+                  dark(shell))
+    for i, (bx, by, r) in enumerate(palette.get("eggs", [])):
+        abdomen.paint(lambda x, y, bx=bx, by=by, r=r: sd_circle(x - bx * abdomen.w, y - by * abdomen.h, r * k * PX),
+                      belly, dark(belly, 0.75), line=1.5)
+    parts["abdomen"] = abdomen
+    thorax = Image(S(30), S(24))
+    thorax.paint(lambda x, y: sd_round_rect(x, y, thorax.w - 6, thorax.h - 6, thorax.h / 2 - 3), dark(shell, 0.85),
+                 dark(shell, 0.45))
+    parts["thorax"] = thorax
+    head = Image(S(22), S(20))
+    head.paint(lambda x, y: sd_circle(x, y, min(head.w, head.h) / 2 - 3), dark(shell, 0.7), dark(shell, 0.4))
+    for ex, ey in ((-0.18, -0.1), (0.02, -0.16), (-0.3, 0.08), (-0.08, 0.02)):
+        head.paint(lambda x, y, ex=ex, ey=ey: sd_circle(x - ex * head.w, y - ey * head.h, max(1.5, 2.2 * k * PX)),
+                   palette["eyes"], palette["eyes"], line=1, shine=False)
+    parts["head"] = head
+    leg = Image(S(6), S(34))
+    leg.paint(lambda x, y: sd_capsule(x, y, leg.w - 4, leg.h - 4), dark(shell, 0.6), dark(shell, 0.3), line=2)
+    parts["leg"] = leg
+    return parts
+
+
+def crawler(palette):
+    k = palette["size"]
+    P = lambda v: round(v * k * PX, 3)
+    legs = [("legFront", -10), ("legMiddle", 0), ("legBack", 10)]
+    bones = [{"name": "root"}, {"name": "body", "parent": "root", "y": P(24)},
+             {"name": "abdomen", "parent": "body", "x": P(24)},
+             {"name": "Head", "parent": "body", "x": P(-22), "y": P(2)},
+             {"name": "spawn", "parent": "root", "x": P(52), "y": P(18)},
+             {"name": "bullet", "parent": "Head", "x": P(-8)}]
+    slots = []
+    skin = {}
+    for side, lean in (("Far", 1), ("Near", -1)):
+        for name, x in legs:
+            bone = name + side
+            bones.append({"name": bone, "parent": "body", "x": P(x), "rotation": -25 * lean * (x / 10 or 0.4)})
+            slots.append({"name": bone, "bone": bone, "attachment": "leg",
+                          "color": "b0b0b0ff" if side == "Far" else "ffffffff"})
+            skin[bone] = {"leg": {"x": 0, "y": P(-15), "width": P(6), "height": P(34), "path": "leg"}}
+        if side == "Far":
+            slots += [{"name": "abdomen", "bone": "abdomen", "attachment": "abdomen"},
+                      {"name": "thorax", "bone": "body", "attachment": "thorax"},
+                      {"name": "head", "bone": "Head", "attachment": "head"}]
+    skin["abdomen"] = {"abdomen": {"x": P(8), "y": P(4), "width": P(64), "height": P(44), "path": "abdomen"}}
+    skin["thorax"] = {"thorax": {"width": P(30), "height": P(24), "path": "thorax"}}
+    skin["head"] = {"head": {"width": P(22), "height": P(20), "path": "head"}}
+    slots.append({"name": "hitbox", "bone": "root", "attachment": "hitbox"})
+    skin["hitbox"] = {"hitbox": {"type": "boundingbox", "vertexCount": 4,
+                                 "vertices": [P(-34), 0, P(48), 0, P(48), P(48), P(-34), P(48)]}}
+
+    def leg_cycle(phase_of):
+        out = {}
+        for side in ("Far", "Near"):
+            for i, (name, _) in enumerate(legs):
+                a = 18 if (i + (side == "Near")) % 2 == 0 else -18
+                out[name + side] = {"rotate": keys("rotate", (0, a), (0.25, -a), (0.5, a), curve=EASE)}
+        return out
+
+    move = leg_cycle(None)
+    move["body"] = {"translate": keys("translate", (0, 0, 0), (0.125, 0, P(1.5)), (0.25, 0, 0), (0.375, 0, P(1.5)),
+                                      (0.5, 0, 0))}
+    curl = {name + side: {"rotate": keys("rotate", (0, 0), (0.4, 70 if side == "Far" else -70))}
+            for side in ("Far", "Near") for name, _ in legs}
+    curl["body"] = {"translate": keys("translate", (0, 0, 0), (0.4, 0, P(-16)), curve=EASE)}
+    curl["abdomen"] = {"rotate": keys("rotate", (0, 0), (0.5, 12))}
+    animations = {
+        "Stand": {"bones": {"abdomen": {"translate": keys("translate", (0, 0, 0), (0.6, P(1), P(1.5)), (1.2, 0, 0),
+                                                           curve=EASE)},
+                            "Head": {"rotate": keys("rotate", (0, 0), (0.6, 4), (1.2, 0))}}},
+        "Move": {"bones": move},
+        "Attack": {"bones": {"body": {"translate": keys("translate", (0, 0, 0), (0.15, P(6), 0), (0.3, P(-10), 0),
+                                                         (0.5, 0, 0), curve=EASE)},
+                             "Head": {"rotate": keys("rotate", (0, 0), (0.3, -15), (0.5, 0))}},
+                   "events": [{"time": 0.3, "name": "Fire"}]},
+        "Cast": {"bones": {"abdomen": {"rotate": keys("rotate", (0, 0), (0.3, -10), (0.6, 0))}},
+                 "events": [{"time": 0.3, "name": "Cast"}]},
+        "Spawn": {"bones": {"abdomen": {"translate": keys("translate", (0, 0, 0), (0.2, P(3), P(-2)), (0.4, 0, 0))}}},
+        "Death": {"bones": curl,
+                  "slots": {"abdomen": {"color": keys("color", (0, "ffffffff"), (0.8, "909090ff"))},
+                            "head": {"color": keys("color", (0, "ffffffff"), (0.8, "909090ff"))}}},
+    }
+    return {
+        "skeleton": {"width": P(90), "height": P(50), "generator": "tools/skelgen"},
+        "bones": bones, "slots": slots, "skins": {"default": skin},
+        "events": {"Fire": {}, "Cast": {}},
+        "animations": animations,
+    }
+
+
+CRAWLERS = {
+    # The brood: a swollen egg sac on six legs that lays spiderlings from its rear ("spawn" bone).
+    "Brood": {"size": 1.0, "shell": (110, 70, 120), "belly": (220, 200, 150), "eyes": (250, 220, 60),
+              "eggs": [(0.05, -0.1, 5), (0.22, 0.05, 4), (-0.12, 0.12, 4), (0.3, -0.18, 3)]},
+    # A spiderling: small and quick, well under 90 points high.
+    "Spiderling": {"size": 0.42, "shell": (80, 60, 90), "belly": (160, 140, 120), "eyes": (250, 80, 60)},
 }
 
 
@@ -339,6 +545,15 @@ def main():
         with open(os.path.join(data_dir, name + ".json"), "w") as f:
             json.dump(skeleton(palette, weapon), f, indent=1)
         print("wrote", name)
+    for name, palette in CRAWLERS.items():
+        write_atlas(image_dir, name, make_crawler_parts(palette))
+        with open(os.path.join(data_dir, name + ".json"), "w") as f:
+            json.dump(crawler(palette), f, indent=1)
+        print("wrote", name)
+    write_atlas(image_dir, "Blink", make_blink_parts())
+    with open(os.path.join(data_dir, "Blink.json"), "w") as f:
+        json.dump(blink_skeleton(), f, indent=1)
+    print("wrote Blink")
 
 
 if __name__ == "__main__":

@@ -23,6 +23,10 @@ TEST(ScreenSizeBridgeTest, PicksTheResourceSetFromTheWindowHeightUnlessOverridde
 
     shell::ScreenSizeBridge forced("large", "", [] { return 2000; });
     EXPECT_EQ(forced.getMetaDataValue("resources_screen_size"), "large");
+
+    EXPECT_EQ(bridge.getMetaDataValue("units_scene"), "");
+    bridge.setUnitsScene(true);  // --units-scene
+    EXPECT_EQ(bridge.getMetaDataValue("units_scene"), "1");
 }
 
 TEST(FrameStatsTest, ReportsMeanAndWorstOfUpdateAndDrawPerWindow) {

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/units/UnitsTestSupport.h"
+#include "app/GameEvents.h"
+#include "app/GameRegistry.h"
+#include "base/Log.h"
+#include "combat/DamageEffect.h"
+#include "entity/ComponentsLoader.h"
+#include "entity/InfoComponent.h"
+#include "entity/Prefab.h"
+#include "media/SpriteFrameCache.h"
+#include "physics/GB2ShapeCache.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/FileUtils.h"
+#include "units/AnimationComponent.h"
+#include "units/DeathComponent.h"
+#include "units/HealthComponent.h"
+#include "units/ResurrectionComponent.h"
+#include "units/TeamComponent.h"
+#include "units/TroopComponent.h"
+#include "units/UnitSpawnerComponent.h"
+
+using namespace ww;
+using engine::Node;
+
+namespace {
+
+// The shipped monsters, built by the real registry from GameResources.
+class MonsterPrefabsTest : public unitstest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        savedPaths = engine::FileUtils::getInstance().getSearchPaths();
+        engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
+        GameRegistry::registerComponents();
+        GB2ShapeCache::getInstance().reset();
+        GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
+        PhysicsSystem::getInstance().destroyBodies();
+        TeamComponent::reset();
+    }
+    void TearDown() override {
+        PhysicsSystem::getInstance().destroyBodies();
+        TeamComponent::reset();
+        SceneTest::TearDown();
+        ComponentsLoader::getInstance().clearCache();
+        engine::FileUtils::getInstance().setSearchPaths(savedPaths);
+    }
+    Node* spawn(const std::string& name, engine::Vec2 at = {500, 200}) {
+        Prefab* prefab = Prefab::createWithContentsOfFile("Units/Monsters/" + name + ".plist");
+        Node* unit = prefab ? prefab->instantiate() : nullptr;
+        if (!unit) return nullptr;
+        unit->setPosition(at);
+        unit->addComponent(TeamComponent::create(TeamComponent::ENEMIES_TEAM, true));
+        scene->addChild(unit);
+        return unit;
+    }
+    std::vector<std::string> savedPaths;
+};
+
+TEST_F(MonsterPrefabsTest, EveryMonsterIsBuiltWithoutDataErrors) {
+    for (const char* name : {"Zombie", "Ghoul", "Brood", "Spiderling", "Guard"}) {
+        engine::ScopedLogCapture capture;
+        Node* unit = spawn(name);
+        ASSERT_NE(unit, nullptr) << name;
+        EXPECT_EQ(capture.assertionCount(), 0u) << name;
+        EXPECT_NE(findComponent<HealthComponent>(unit), nullptr) << name;
+        EXPECT_NE(findComponent<DeathComponent>(unit), nullptr) << name;
+        EXPECT_NE(findComponent<AnimationComponent>(unit), nullptr) << name;
+        EXPECT_EQ(findComponent<InfoComponent>(unit)->getValue("Name").asString(), name);
+    }
+}
+
+TEST_F(MonsterPrefabsTest, ZombieIsArmouredUndeadWithThreeSkinsAndTwoDeaths) {
+    Node* zombie = spawn("Zombie");
+    auto* health = findComponent<HealthComponent>(zombie);
+    EXPECT_EQ(health->getSkins(), (std::vector<std::string>{"Torn", "Ragged", "Whole"}));
+    EXPECT_TRUE(health->hasUnitType("Undead"));
+    EXPECT_FLOAT_EQ(health->getArmor(), 2);
+    auto* animation = findComponent<AnimationComponent>(zombie);
+    for (const char* needed : {"Damage_1", "Damage_2", "Death", "Death2"})
+        EXPECT_TRUE(animation->hasAnimation(needed)) << needed;
+    auto* death = findComponent<DeathComponent>(zombie);
+    ASSERT_EQ(death->getAnimations().size(), 2u);
+    EXPECT_TRUE(death->getAnimations()[1].leaveBody);
+    EXPECT_FALSE(death->getRewards().empty());
+}
+
+TEST_F(MonsterPrefabsTest, ZombieWorsensThroughItsTransitionsAsItsSkeletonPlays) {
+    Node* zombie = spawn("Zombie");
+    auto* skeleton = static_cast<engine::SkeletonAnimation*>(zombie);
+    auto* health = findComponent<HealthComponent>(zombie);
+    EXPECT_EQ(skeleton->getSkeleton().getSkin()->getName(), "Whole");
+    const struct {
+        float health;
+        const char* skin;
+    } cases[] = {{35, "Ragged"}, {15, "Torn"}};
+    for (const auto& c : cases) {
+        health->setHealth(c.health);
+        EXPECT_NE(skeleton->getSkeleton().getSkin()->getName(), c.skin) << "waits for the transition";
+        step(0.5f);
+        EXPECT_EQ(skeleton->getSkeleton().getSkin()->getName(), c.skin);
+    }
+}
+
+TEST_F(MonsterPrefabsTest, GhoulRisesAsAZombie) {
+    Node* ghoul = spawn("Ghoul");
+    ASSERT_NE(findComponent<ResurrectionComponent>(ghoul), nullptr);
+    findComponent<HealthComponent>(ghoul)->setHealth(0);
+    step(2);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    Node* risen = scene->getChildren()[0];
+    EXPECT_EQ(findComponent<InfoComponent>(risen)->getValue("Name").asString(), "Zombie");
+    EXPECT_EQ(findComponent<TeamComponent>(risen)->getTeamNumber(), TeamComponent::ENEMIES_TEAM);
+}
+
+TEST_F(MonsterPrefabsTest, BroodLaysThreeSmallSpiderlings) {
+    Node* objects = Node::create();
+    scene->addChild(objects);
+    TagManager::getInstance().registerObject(GameTags::OBJECTS_NODE, objects);
+    spawn("Brood");
+    step(20);
+    ASSERT_EQ(objects->getChildrenCount(), 3u);
+    for (Node* spiderling : objects->getChildren()) {
+        EXPECT_EQ(findComponent<InfoComponent>(spiderling)->getValue("Name").asString(), "Spiderling");
+        EXPECT_LT(spiderling->getBoundingBox().size.height, 90);
+        EXPECT_GT(spiderling->getBoundingBox().size.height, 10);
+    }
+}
+
+TEST_F(MonsterPrefabsTest, GuardsInATroopOfThreeGainThreeArmour) {
+    Node* first = spawn("Guard");
+    Node* second = spawn("Guard");
+    EXPECT_FLOAT_EQ(findComponent<HealthComponent>(first)->getArmor(), 1);
+    Node* third = spawn("Guard");
+    for (Node* guard : {first, second, third})
+        EXPECT_FLOAT_EQ(findComponent<HealthComponent>(guard)->getArmor(), 4);
+    third->removeFromParent();
+    EXPECT_FLOAT_EQ(findComponent<HealthComponent>(first)->getArmor(), 1);
+}
+
+TEST_F(MonsterPrefabsTest, CriticalMarkerPlaysOnceAndGoes) {
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/CriticalDamage.plist");
+    Prefab* prefab = Prefab::createWithContentsOfFile(DamageEffect::CRITICAL_DAMAGE_PREFAB);
+    ASSERT_NE(prefab, nullptr);
+    Node* marker = prefab->instantiate();
+    ASSERT_NE(marker, nullptr);
+    scene->addChild(marker);
+    step(0.3f);
+    EXPECT_EQ(marker->getParent(), scene.get());
+    step(0.5f);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+}  // namespace
