@@ -13,8 +13,14 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
+#include "app/TweenDisplayNode.h"
+#include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "battle/GameScene.h"
+#include "battle/Level.h"
+#include "battle/SpawnItemInfo.h"
+#include "battle/Survival.h"
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
@@ -26,9 +32,11 @@
 #include "platform/UserDefault.h"
 #include "progression/HeroMerge.h"
 #include "progression/Profile.h"
+#include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
 #include "units/ActionsLoader.h"
+#include "units/DeathComponent.h"
 
 namespace ww {
 
@@ -78,6 +86,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     logStep(9, "component types");
     registerComponentTypes();
+    installDeathRewards();
 
     logStep(10, "launch loading screen");
     PreloadingScene* loadingScreen = createLaunchLoadingScreen();
@@ -170,6 +179,21 @@ void GameApplication::registerComponentTypes() {
         [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
 
+void GameApplication::installDeathRewards() {
+    DeathComponent::setRewardHandler([](engine::Node*, const engine::VariantMap& dictionary) {
+        if (Reward* reward = Reward::create(dictionary)) reward->makeRewardWithChance();
+    });
+    DeathComponent::setPotionHandler([](engine::Node* unit, const DeathComponent::PotionDrop& drop) {
+        if (drop.itemPath.empty()) return;
+        SpawnItemInfo* info = SpawnItemInfo::create();
+        info->setItemPath(drop.itemPath);
+        if (unit) info->setLocation(unit->getPosition());
+        Reward* reward = Reward::create(info);
+        reward->setChance(drop.chance);
+        reward->makeRewardWithChance();
+    });
+}
+
 void GameApplication::registerGrayscaleShader() {
     engine::ShaderRegistry::getInstance().registerProgram(engine::ShaderRegistry::GRAYSCALE,
                                                           engine::ShaderRegistry::grayscaleSource());
@@ -202,7 +226,52 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
 void GameApplication::showFirstScreen() {
     // TODO(launch): the main menu replaces this placeholder once it lands.
     ENGINE_LOG("Launch loading done: switching to the first screen");
-    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene());
+    if (engine::ShellBridge::getInstance().getMetaDataValue(UnitsShowcaseScene::SHELL_KEY) == "1") {
+        engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
+        return;
+    }
+    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene(
+        [](const std::string& level, const std::string& hero) { startBattle(level, hero); }));
+    engine::ShellBridge& shell = engine::ShellBridge::getInstance();
+    GameScene::setDevKeysEnabled(!shell.getMetaDataValue(DEV_KEYS_KEY).empty());
+    const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);
+    if (level.empty()) return;
+    if (!startBattle(level, shell.getMetaDataValue(START_HERO_KEY)))
+        engine::Director::getInstance().end(UNKNOWN_LEVEL_EXIT_CODE);
+}
+
+bool GameApplication::startBattle(const std::string& levelName, const std::string& heroName) {
+    engine::RefPtr<Level> level;
+    if (levelName == SURVIVAL_START_NAME || levelName == Level::SURVIVAL_LEVEL_NAME) {
+        level = Survival().generateLevel();
+    } else if (engine::FileUtils::getInstance().isFileExist(Level::LEVELS_DIRECTORY + levelName +
+                                                            Level::FILE_EXTENSION)) {
+        level = Level::create(levelName);
+    }
+    if (!level) {
+        ENGINE_LOG_ERROR("No level \"%s\" to start", levelName.c_str());
+        return false;
+    }
+    // A --seed run repeats its line orders too.
+    const std::string seedText = engine::ShellBridge::getInstance().getMetaDataValue(RANDOM_SEED_KEY);
+    if (!seedText.empty()) GameScene::setLineOrderSeed(std::strtol(seedText.c_str(), nullptr, 10));
+    PreloadingScene* loading = PreloadingScene::createFromLayout(false);
+    if (!loading) loading = PreloadingScene::create();
+    for (const char* sheet : GameScene::BATTLE_SHEETS) loading->preloadResource(sheet);
+    const std::string hero = heroName.empty() ? GameScene::DEFAULT_HERO : heroName;
+    // The screen runs its callback while alive and keeps itself alive through it.
+    loading->setCallback([level, hero, loading] {
+        GameScene* battle = GameScene::create(level.get());
+        if (!battle) {
+            engine::Director::getInstance().popScene();
+            return;
+        }
+        battle->setHero(hero);
+        battle->setCapturedTextures(loading->getCapturedTextures().takeAll());
+        engine::Director::getInstance().replaceScene(battle->wrapToScene());
+    });
+    engine::Director::getInstance().pushScene(loading->wrapToScene());
+    return true;
 }
 
 void GameApplication::mergeHeroes() {

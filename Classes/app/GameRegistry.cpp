@@ -2,12 +2,17 @@
 
 #include <utility>
 
+#include "app/MenuButton.h"
+#include "app/TweenDisplayNode.h"
 #include "combat/EffectsComponent.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
 #include "entity/TagComponent.h"
+#include "layout/NodeClassLibrary.h"
 #include "physics/PhysicsComponent.h"
+#include "progression/EnergyBar.h"
+#include "progression/EquipmentComponent.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -69,7 +74,7 @@ void GameRegistry::registerComponents() {
         // "LifeDrainProjectile"      LifeDrainProjectile
         // "Casting"                  CastingComponent
         {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
-        // "Equipment"                EquipmentComponent
+        {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
         {InfoComponent::COMPONENT_NAME, factoryOf<InfoComponent>()},
@@ -96,6 +101,10 @@ void GameRegistry::registerLayoutClasses() {
     //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
     //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
+    engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
+    library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
+    library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+    library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
 }
 
 }  // namespace ww

@@ -14,9 +14,17 @@ namespace ww {
 // Energy per hero, between 0 and a common maximum, regenerating one point per
 // getOneEnergyRestoreDuration() seconds, also while the game is closed or in the background.
 // Changes made by callers post ENERGY_CHANGED_EVENT (no payload), on which the profile saves.
+//
+// Time. While the process lives, regeneration counts the engine's monotonic clock (it never goes
+// back, counts device sleep and ignores the scheduler's time scale); the repeating call and the
+// foreground only decide when the credit is taken. The wall clock is read once, at creation: a
+// saved "Time" is that wall time plus the monotonic time since, so moving the date while the game
+// runs changes nothing. Across a restart the elapsed time is now - "Time", clamped to [0, time to
+// full]: a clock moved back never takes energy, one moved forward never gives more than full.
 class EnergyHandler : public engine::Ref, public Serializable {
 public:
     static constexpr const auto& ENERGY_CHANGED_EVENT = GameEvents::ENERGY_CHANGED;
+    static constexpr int DEFAULT_MAXIMUM = 3;
 
     static EnergyHandler* create(float maximum) { return engine::makeAutoreleased<EnergyHandler>(maximum); }
     // From the saved dictionary, catching up the time since it was written.
@@ -36,8 +44,10 @@ public:
     void increaseEnergy(const std::string& hero, float amount);
     void decreaseEnergy(const std::string& hero, float amount);
     void setMaxEnergyAmount(float maximum);
-    // Posts nothing: the refill reaches the file with the next posted change.
+    // Every tracked hero to the maximum; posts "EnergyChangedEvent" so that a paid refill is
+    // saved with its payment.
     void refillEnergyForAll();
+    // Every tracked hero gains seconds / D, capped at the maximum; posts nothing.
     void restoreEnergy(float seconds);
 
     float getOneEnergyRestoreTime() const;
@@ -45,10 +55,18 @@ public:
     float getFullRestoreRemainingTime(const std::string& hero) const;
     float getFullRestoreRemainingTime() const;
 
+    // The repeating call (every second) that credits the monotonic time since the last credit.
     void startRestoring();
     void stopRestoring();
     void onEnterBackground();
     void onEnterForeground();
+    // Credits the monotonic time since the last credit (never negative). Every read does it
+    // first, so an answer never lags behind the repeating call.
+    void creditElapsedTime() const;
+
+    // Wall-clock seconds as this handler trusts them: the wall time read at creation plus the
+    // monotonic time since.
+    long long getTrustedNow() const;
 
     // { "MaxEnergy", "Heroes": [{ "Name", "Energy", "Time" }] }, heroes in name order.
     void toValueMap(engine::VariantMap& dictionary) const override;
@@ -56,10 +74,14 @@ public:
 private:
     void startUp();
     void postChanged();
+    void restoreEnergyQuietly(float seconds) const;
 
-    std::map<std::string, float> energy_;
+    // Regeneration is credited lazily, also from const reads.
+    mutable std::map<std::string, float> energy_;
     float maximum_ = 0.0f;
-    long long backgroundTime_ = 0;
+    double startWallTime_ = 0;
+    double startMonotonic_ = 0;
+    mutable double lastCreditMonotonic_ = 0;
     EventSubscription backgroundSubscription_;
     EventSubscription foregroundSubscription_;
 };

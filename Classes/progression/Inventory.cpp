@@ -2,25 +2,32 @@
 
 #include <algorithm>
 
+#include "progression/InventoryLoader.h"
+#include "progression/MoneyPackItem.h"
+#include "progression/Profile.h"
+
 namespace ww {
 
 void Inventory::addItems(const std::vector<InventoryItem*>& items) {
-    for (InventoryItem* item : items)
-        if (item) items_.emplace_back(item);
+    for (InventoryItem* item : items) {
+        if (!item) continue;
+        if (auto* pack = dynamic_cast<MoneyPackItem*>(item)) {
+            Profile::getInstance()->increaseCurrencyAmount(pack->getMoney()->getCurrencyName(),
+                                                           pack->getMoney()->getAmount());
+            continue;
+        }
+        items_.emplace_back(item);
+    }
     postChanged();
 }
 
 void Inventory::addItems(const engine::VariantList& items) {
-    std::vector<InventoryItem*> created;
-    for (const engine::Variant& element : items) {
-        InventoryItem* item = nullptr;
-        if (element.isString())
-            item = InventoryItem::createFromFile(element.asString());
-        else if (element.isMap())
-            item = InventoryItem::create(element.asValueMap());
-        if (item) created.push_back(item);
-    }
-    addItems(created);
+    std::vector<engine::RefPtr<InventoryItem>> created =
+        InventoryLoader::getInstance().createInventoryItems(items);
+    std::vector<InventoryItem*> raw;
+    raw.reserve(created.size());
+    for (const auto& item : created) raw.push_back(item.get());
+    addItems(raw);
 }
 
 void Inventory::addItem(InventoryItem* item) {
@@ -30,11 +37,18 @@ void Inventory::addItem(InventoryItem* item) {
     postEvent(GOT_ITEM_EVENT, item);
 }
 
-void Inventory::removeItem(InventoryItem* item) {
+bool Inventory::removeItem(InventoryItem* item) {
+    engine::RefPtr<InventoryItem> keep(item);  // the caller may still read it afterwards
     auto found =
         std::find_if(items_.begin(), items_.end(), [item](const auto& held) { return held.get() == item; });
-    if (found != items_.end()) items_.erase(found);
+    const bool removed = found != items_.end();
+    if (removed) items_.erase(found);
     postChanged();
+    return removed;
+}
+
+bool Inventory::containsItem(const InventoryItem* item) const {
+    return std::any_of(items_.begin(), items_.end(), [item](const auto& held) { return held.get() == item; });
 }
 
 int Inventory::getSameItemsCount(const InventoryItem* item) const {
@@ -52,7 +66,13 @@ InventoryItem* Inventory::getFirstItem(const std::string& name) const {
 
 engine::VariantMap Inventory::toSavedDictionary() const {
     engine::VariantList paths;
-    for (const auto& held : items_) paths.emplace_back(held->getFilePath());
+    for (const auto& held : items_) {
+        // An inline item (from a reward or a prefab) has no file: it is kept as its dictionary.
+        if (!held->getFilePath().empty())
+            paths.emplace_back(held->getFilePath());
+        else
+            paths.emplace_back(held->getDictionary());
+    }
     return {{"Items", paths}};
 }
 

@@ -100,14 +100,22 @@ void Profile::registerListeners() {
 // Currencies
 
 float Profile::getCurrencyAmount(const std::string& currency) const {
-    return engine::UserDefault::getInstance().getFloatForKey(currency, 0.0f);
+    return storage_.readSetting(currency, 0.0f).asFloat();
 }
 
 void Profile::increaseCurrencyAmount(const std::string& currency, float amount) {
-    auto& store = engine::UserDefault::getInstance();
-    store.setFloatForKey(currency, getCurrencyAmount(currency) + amount);
-    if (!store.flush()) engine::Log::error("Profile: could not save the amount of " + currency);
+    // Inside saveTogether the new amount is saved with the rest of the group.
+    if (!storage_.writeSetting(currency, getCurrencyAmount(currency) + amount))
+        engine::Log::error("Profile: could not save the amount of " + currency);
     notifyCurrencyAmountChanged();
+}
+
+engine::Variant Profile::getUserSetting(const std::string& key, const engine::Variant& defaultValue) const {
+    return storage_.readSetting(key, defaultValue);
+}
+
+void Profile::setUserSetting(const std::string& key, const engine::Variant& value) {
+    storage_.writeSetting(key, value);
 }
 
 void Profile::reduceCurrencyAmount(const std::string& currency, float amount) {

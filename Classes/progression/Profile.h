@@ -24,8 +24,9 @@ class StaticEffectsManager;
 // The player's saved game, one process-wide object reached through getInstance(). Everything is
 // loaded at once from the profile directory ("Profiles/<name>/" under the writable path) and each
 // piece is written back whole as soon as it changes. Currencies live in the user-settings store,
-// which is flushed on every change. Hero and wall templates are read-only game data; the saved
-// hero and wall files hold only what differs, laid over the templates key by key.
+// which is flushed on every change (inside saveTogether: with the group). Hero and wall templates are
+// read-only game data; the saved hero and wall files hold only what differs, laid over the templates key by
+// key.
 class Profile : public engine::Ref {
 public:
     static constexpr const char* HERO_HUNTER = "Witcher";
@@ -59,7 +60,8 @@ public:
     EnergyHandler* getEnergyHandler() const { return energy_.get(); }
     AchievementsTracker* getAchievementsTracker() const { return achievements_.get(); }
 
-    // Currencies. No bounds are checked: callers check affordability first.
+    // Currencies, kept in the user-settings store. No bounds are checked: callers check
+    // affordability first (Cost). Inside saveTogether a change is saved with the group.
     float getCurrencyAmount(const std::string& currency) const;
     void increaseCurrencyAmount(const std::string& currency, float amount);
     void reduceCurrencyAmount(const std::string& currency, float amount);
@@ -97,6 +99,11 @@ public:
     bool wasQuestShown(const std::string& quest, const std::string& moment) const;
     void setQuestWasShown(const std::string& quest, const std::string& moment);
 
+    // Values of the user-settings store beside the currencies ("countFreeRefill"); inside
+    // saveTogether a change is saved with the group.
+    engine::Variant getUserSetting(const std::string& key, const engine::Variant& defaultValue) const;
+    void setUserSetting(const std::string& key, const engine::Variant& value);
+
     // Settings: read with the caller's default; every store writes the settings file.
     engine::Variant getValueForKey(const std::string& key, const engine::Variant& defaultValue) const;
     void setValueForKey(const engine::Variant& value, const std::string& key);
@@ -110,7 +117,8 @@ public:
     void loadAchievements();
 
     // Runs `changes` with their profile writes held back and written together at the end, so a
-    // crash cannot keep one without the other (an item moved from the inventory to the hero).
+    // crash cannot keep one without the other (an item moved from the inventory to the hero, a
+    // price and what it bought). Currency and user-setting changes join the group.
     void saveTogether(const std::function<void()>& changes);
 
     // Full paths of the profile's files.

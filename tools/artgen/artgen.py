@@ -294,6 +294,18 @@ def glyph_path(ctx, glyph):
         ctx.curve_to(0.45, -0.1, 0.4, 0.5, 0, 0.5)
         ctx.curve_to(-0.4, 0.5, -0.45, -0.1, 0, -0.55)
         ctx.close_path()
+    elif glyph == "key":
+        ctx.arc(-0.22, -0.22, 0.24, 0, 2 * math.pi)
+        ctx.arc_negative(-0.22, -0.22, 0.11, 2 * math.pi, 0)
+        ctx.move_to(-0.08, -0.02)
+        ctx.line_to(0.44, 0.5)
+        ctx.line_to(0.34, 0.58)
+        ctx.line_to(0.22, 0.46)
+        ctx.line_to(0.12, 0.54)
+        ctx.line_to(0.04, 0.46)
+        ctx.line_to(0.12, 0.38)
+        ctx.line_to(-0.18, 0.08)
+        ctx.close_path()
     else:  # "gem"
         ctx.move_to(0, -0.5)
         ctx.line_to(0.42, -0.1)

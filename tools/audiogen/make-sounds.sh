@@ -23,6 +23,27 @@ sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_death.mp3" \
 sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/zombie_fall.mp3" \
     synth 0.35 pinknoise lowpass 300 fade q 0.005 0.35 0.25 gain -n -3
 
+# Spending money: two bright coin pings a fifth apart, 0.3 s.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/spend_money.mp3" \
+    synth 0.3 sine 1760 sine 2637 remix - fade q 0.002 0.3 0.25 gain -n -5
+
 # Teleport: a 0.35 s shimmer, a rising sine sweep under a tremolo, fading at both ends.
 sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/teleport.mp3" \
     synth 0.35 sine 500-2400 sine 750-3600 remix - tremolo 28 70 fade q 0.04 0.35 0.15 gain -n -4
+
+# Battle music: four default tunes (minor chords with a low drone and a steady pulse, 8 s loops)
+# and the cave's own darker tune. Each is a chord, a tremolo for the pulse and some reverb.
+battle() {  # file, tremolo speed (Hz), then the chord frequencies
+    file=$1 speed=$2
+    shift 2
+    voices=""
+    for f in "$@"; do voices="$voices sine $f"; done
+    # shellcheck disable=SC2086
+    sox -n -r 22050 -c 1 -C 48 "$root/Music/$file" \
+        synth 8 $voices remix - tremolo "$speed" 60 reverb 30 fade q 1 8 1 gain -n -6
+}
+battle default_battle.mp3 2 110.00 220.00 261.63 329.63
+battle default_battle1.mp3 2.5 98.00 196.00 233.08 293.66
+battle default_battle2.mp3 3 87.31 174.61 207.65 261.63
+battle default_battle3.mp3 2 123.47 246.94 293.66 369.99
+battle cave_battle.mp3 1.5 73.42 146.83 174.61 220.00

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "app/GameRegistry.h"
 #include "base/Log.h"
 #include "combat/DamageEffect.h"
+#include "app/GameRegistry.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
 #include "entity/Prefab.h"
