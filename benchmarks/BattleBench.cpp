@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameRegistry.h"
 #include "Figures.h"
 #include "app/Random.h"
 #include "app/ValueCache.h"

@@ -35,6 +35,7 @@
 #include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "entity/ComponentsLoader.h"
 #include "units/ActionsLoader.h"
 #include "units/DeathComponent.h"
 

@@ -4,7 +4,16 @@
 
 #include "app/MenuButton.h"
 #include "app/TweenDisplayNode.h"
+#include "combat/BulletTrail.h"
+#include "combat/CastingComponent.h"
+#include "combat/CloningProjectile.h"
 #include "combat/EffectsComponent.h"
+#include "combat/InstantProjectile.h"
+#include "combat/RayProjectile.h"
+#include "combat/SkyFallProjectile.h"
+#include "combat/SpellButtonLoader.h"
+#include "combat/StraightLineProjectile.h"
+#include "combat/WeaponComponent.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
@@ -39,41 +48,41 @@ ComponentsLoader::Factory factoryOf() {
 void GameRegistry::registerComponents() {
     // In data order; the commented rows are still to come.
     const std::pair<const char*, ComponentsLoader::Factory> table[] = {
-        {AnimationComponent::COMPONENT_NAME, factoryOf<AnimationComponent>()},
+        {"Animation", factoryOf<AnimationComponent>()},
         {MovementComponent::COMPONENT_NAME,
          [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
         {PhysicsComponent::COMPONENT_NAME, factoryOf<PhysicsComponent>()},
-        {HealthComponent::COMPONENT_NAME,
+        {"Health",
          [] {
              return static_cast<BaseComponent*>(
                  HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
          }},
-        {DeathComponent::COMPONENT_NAME, factoryOf<DeathComponent>()},
-        {TeamComponent::COMPONENT_NAME,
+        {"Death", factoryOf<DeathComponent>()},
+        {"Team",
          [] {
              return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
          }},
-        // "Weapon"                   WeaponComponent
-        {EffectsComponent::COMPONENT_NAME, factoryOf<EffectsComponent>()},
-        // "BulletTrail"              BulletTrail
-        // "StraightLineProjectile"   StraightLineProjectile
-        // "SkyFallProjectile"        SkyFallProjectile
-        // "InstantProjectile"        InstantProjectile
+        {WeaponComponent::COMPONENT_NAME, factoryOf<WeaponComponent>()},
+        {"Effects", factoryOf<EffectsComponent>()},
+        {BulletTrail::COMPONENT_NAME, factoryOf<BulletTrail>()},
+        {"StraightLineProjectile", factoryOf<StraightLineProjectile>()},
+        {"SkyFallProjectile", factoryOf<SkyFallProjectile>()},
+        {"InstantProjectile", factoryOf<InstantProjectile>()},
         // "StaticAreaProjectile"     StaticAreaProjectile
         // "GroundAreaProjectile"     GroundAreaProjectile
         // "WallAttachmentProjectile" WallAttachmentProjectile
         // "AnimationProjectile"      AnimationProjectile
         // "ExplosionProjectile"      ExplosionProjectile
-        // "CloningProjectile"        CloningProjectile
+        {"CloningProjectile", factoryOf<CloningProjectile>()},
         // "AuraProjectile"           AuraProjectile
         // "SelfExplosionProjectile"  SelfExplosionProjectile
-        // "RayProjectile"            RayProjectile
+        {"RayProjectile", factoryOf<RayProjectile>()},
         // "MineProjectile"           MineProjectile
         // "BarrelProjectile"         BarrelProjectile
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
-        // "Casting"                  CastingComponent
-        {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
+        {CastingComponent::COMPONENT_NAME, factoryOf<CastingComponent>()},
+        {"Blood", factoryOf<BloodComponent>()},
         {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
@@ -83,12 +92,12 @@ void GameRegistry::registerComponents() {
         {"PerspectiveHandler_NU",
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         // "EnemyUnit"                EnemyUnit
-        {ResurrectionComponent::COMPONENT_NAME, factoryOf<ResurrectionComponent>()},
-        {TroopComponent::COMPONENT_NAME, factoryOf<TroopComponent>()},
+        {"Resurrection", factoryOf<ResurrectionComponent>()},
+        {"Troop", factoryOf<TroopComponent>()},
         // "TargetTracker"            TargetTrackerComponent
         // "StateHandler"             StateHandlerComponent
         {TeleportComponent::COMPONENT_NAME, factoryOf<TeleportComponent>()},
-        {UnitSpawnerComponent::COMPONENT_NAME, factoryOf<UnitSpawnerComponent>()},
+        {"UnitSpawner", factoryOf<UnitSpawnerComponent>()},
     };
     ComponentsLoader& loader = ComponentsLoader::getInstance();
     for (const auto& [name, factory] : table) loader.registerComponentLoader(name, factory);
@@ -104,6 +113,7 @@ void GameRegistry::registerLayoutClasses() {
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+    SpellButtonLoader::registerIn(library);
     library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
 }
 

@@ -29,8 +29,14 @@
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
+#include "combat/ActiveUnitControl.h"
+#include "combat/CastingComponent.h"
 #include "combat/DamageType.h"
+#include "combat/SpellButton.h"
+#include "combat/SpellButtonLoader.h"
+#include "combat/WeaponComponent.h"
 #include "entity/ComponentsLoader.h"
+#include "entity/InfoComponent.h"
 #include "entity/Prefab.h"
 #include "entity/ScreenTrackerComponent.h"
 #include "entity/TagComponent.h"
@@ -92,6 +98,7 @@ GameScene* GameScene::create(Level* level) {
                           [] { return static_cast<engine::Node*>(engine::makeAutoreleased<GameScene>()); });
     library.registerClass<HeroStatusBar>(HeroStatusBar::LAYOUT_CLASS_NAME);
     library.registerClass<SpeedButton>(SpeedButton::LAYOUT_CLASS_NAME);
+    SpellButtonLoader::registerIn(library);
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
     for (const char* sheet : BATTLE_SHEETS)
@@ -137,7 +144,8 @@ GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
     if (levelManager_) levelManager_->stop();
-    if (heroHealth_) heroHealth_->removeListener(this);
+    stopHearingHero();
+    if (activeControl_) activeControl_->stop();
     ComponentsLoader::getInstance().clearCache();
     engine::TextureCache& textures = engine::TextureCache::getInstance();
     for (auto& [path, texture] : capturedTextures_) textures.removeTexture(texture.get());
@@ -173,6 +181,13 @@ bool GameScene::onAssignLayoutMember(const std::string& name, engine::Node* node
         WW_CHECK(timer_, "the battle's \"Timer\" is no tween display");
     } else if (name == "PauseButton") {
         pauseButton_ = node;
+    } else if (name == SpellButton::LAYOUT_CLASS_NAME) {
+        auto* button = dynamic_cast<SpellButton*>(node);
+        if (!WW_CHECK(button, "a \"SpellButton\" of the battle that is no spell button")) return true;
+        spellButtons_.push_back(button);
+        std::stable_sort(spellButtons_.begin(), spellButtons_.end(), [](SpellButton* a, SpellButton* b) {
+            return a->getPositionX() > b->getPositionX();
+        });
     } else if (name == "SpeedButton") {
         speedButton_ = dynamic_cast<SpeedButton*>(node);
     } else {
@@ -185,7 +200,7 @@ void GameScene::onLayoutNodeLoaded(engine::Node* node) {
     if (node != this) return;
     if (pauseButton_) {
         NodeExtension::setupButtonTouchHandlerWithCallback(pauseButton_, [this] {
-            if (battleRunning_) showPauseDialog();
+            if (activeControl_) showPauseDialog();
         });
     }
     if (speedButton_) speedButton_->setSpeedListener([this](int) { applySpeed(); });
@@ -270,7 +285,7 @@ bool GameScene::start() {
     PhysicsSystem::getInstance().startSimulation();
     paused_ = false;
     ended_ = false;
-    battleRunning_ = false;
+    dropActiveControl();
 
     // 1. A fresh team registry, skeleton cache and status bar.
     TeamComponent::reset();
@@ -307,13 +322,17 @@ bool GameScene::start() {
         return false;
     }
 
+    // 8. The spell buttons.
+    fillSpellButtons();
+
     // 9. Portrait; the wall joins the hero.
     if (statusBar_) statusBar_->setPortret(heroName_);
     wall_->connectWithHero(hero_.get(), getPlayableHero(Profile::getInstance()->getWall(heroName_)));
     objectsNode_->addChild(wall_.get(), WALL_Z_ORDER);
 
     // 11. The player's control.
-    battleRunning_ = true;
+    activeControl_ = ActiveUnitControl::create();
+    activeControl_->start(this, hero_.get());
 
     // 12. The wave driver.
     levelManager_ = LevelManager::create(level_.get(), this);
@@ -333,7 +352,7 @@ bool GameScene::start() {
 
 void GameScene::restart() {
     stopLevelManager();
-    battleRunning_ = false;
+    dropActiveControl();
     if (pauseDialog_) {
         pauseDialog_->hide(false);
         pauseDialog_ = nullptr;
@@ -342,8 +361,7 @@ void GameScene::restart() {
         endPanel_->removeFromParent();
         endPanel_ = nullptr;
     }
-    if (heroHealth_) heroHealth_->removeListener(this);
-    heroHealth_ = nullptr;
+    stopHearingHero();
     hero_ = nullptr;
     wall_ = nullptr;
     shownRewards_.clear();
@@ -379,8 +397,70 @@ engine::Node* GameScene::addPlayer(Prefab* prefab, const engine::Vec2& point) {
     addTag(hero, HERO_TAG);
     heroHealth_ = healthOf(hero);
     if (heroHealth_) heroHealth_->addListener(this);
+    heroWeapon_ = findComponent<WeaponComponent>(hero);
+    if (heroWeapon_) heroWeapon_->addListener(this);
     objectsNode_->addChild(hero);
     return hero;
+}
+
+void GameScene::stopHearingHero() {
+    if (heroHealth_) heroHealth_->removeListener(this);
+    if (heroWeapon_) heroWeapon_->removeListener(this);
+    heroHealth_ = nullptr;
+    heroWeapon_ = nullptr;
+}
+
+void GameScene::onChangedAmmoCount(int /*count*/, float fraction) {
+    if (statusBar_) statusBar_->setAmmo(fraction);
+}
+
+// --- Spells ---------------------------------------------------------------------------------
+
+void GameScene::fillSpellButtons() {
+    CastingComponent* casting = findComponent<CastingComponent>(hero_.get());
+    InfoComponent* info = findComponent<InfoComponent>(hero_.get());
+    const engine::Variant& names = info ? info->getValue("FastAccess") : engine::Variant::Null;
+    std::size_t next = 0;
+    if (casting && names.isList()) {
+        for (const engine::Variant& name : names.asValueList()) {
+            if (next >= spellButtons_.size()) break;
+            Spell* spell = casting->getSpell(name.asString());
+            if (!spell) continue;
+            spellButtons_[next++]->setSpell(spell);
+        }
+    }
+    for (std::size_t i = 0; i < spellButtons_.size(); ++i) {
+        SpellButton* button = spellButtons_[i];
+        if (i >= next) button->setSpell(nullptr);
+        button->setVisible(i < next);
+        button->setDelegate(this);
+    }
+}
+
+void GameScene::deselectSpellButtons() {
+    for (SpellButton* button : spellButtons_) button->setSelected(false);
+}
+
+void GameScene::onButtonPressed(SpellButton* button) {
+    if (!activeControl_ || !button) return;
+    activeControl_->abortCasting();
+    if (button->isSelected()) {
+        button->setSelected(false);
+        return;
+    }
+    for (SpellButton* other : spellButtons_) other->setSelected(other == button);
+    activeControl_->castSpell(button->getSpell());
+}
+
+void GameScene::didStartSpellCasting() {
+    deselectSpellButtons();
+}
+
+void GameScene::dropActiveControl() {
+    deselectSpellButtons();
+    if (!activeControl_) return;
+    activeControl_->stop();
+    activeControl_ = nullptr;
 }
 
 void GameScene::onHealthChanged(HealthComponent* health, float, float newHealth) {
@@ -509,19 +589,19 @@ void GameScene::resumeGame() {
 }
 
 void GameScene::applySpeed() {
-    const bool fast = battleRunning_ && !paused_ && !ended_ && !leaving_ && speedButton_;
+    const bool fast = activeControl_ && !paused_ && !ended_ && !leaving_ && speedButton_;
     engine::Director::getInstance().setTicksPerFrame(fast ? speedButton_->getSpeed() : 1);
 }
 
 void GameScene::onBackPressed() {
     // Only a running battle pauses, and only with no dialog shown (a pause dialog still hiding
     // counts: it would resume the game under the new one).
-    if (!battleRunning_ || ended_ || Dialog::getVisibleDialogsCount() > 0) return;
+    if (!activeControl_ || ended_ || Dialog::getVisibleDialogsCount() > 0) return;
     showPauseDialog();
 }
 
 void GameScene::showPauseDialog() {
-    if (!battleRunning_ || ended_ || (pauseDialog_ && pauseDialog_->getParent())) return;
+    if (!activeControl_ || ended_ || (pauseDialog_ && pauseDialog_->getParent())) return;
     pauseDialog_ = PauseDialog::createFromLayout();
     if (!pauseDialog_) return;
     pauseDialog_->setDelegate(this, this);
@@ -637,7 +717,7 @@ void GameScene::victory() {
     if (ended_ || !level_) return;
     engine::RefPtr<GameScene> keepAlive(this);
     ended_ = true;
-    battleRunning_ = false;
+    dropActiveControl();
     EventDispatcherHelper& events = EventDispatcherHelper::getInstance();
     postEvent(GameEvents::VICTORY, level_->getName());
     stopBattle();
@@ -667,7 +747,7 @@ void GameScene::defeat() {
     if (ended_ || !level_) return;
     engine::RefPtr<GameScene> keepAlive(this);
     ended_ = true;
-    battleRunning_ = false;
+    dropActiveControl();
     stopBattle();
     if (wall_) {
         wall_->setRepairsEnabled(false);
@@ -720,7 +800,7 @@ void GameScene::spawnItem(SpawnItemInfo* info) {
     engine::RefPtr<SpawnItemInfo> kept(info);
     NodeExtension::setupSimpleTouchHandlerWithCallback(
         holder, [this, holder, kept](NodeExtension::TouchState, bool inside) {
-            if (!inside || !battleRunning_ || holder->getTag() == 100) return;
+            if (!inside || !activeControl_ || holder->getTag() == 100) return;
             holder->setTag(100);  // taken once
             const float duration = frand(5, 11);
             if (statusBar_) {
@@ -748,7 +828,7 @@ void GameScene::runAnimation(const std::string& name) {
 }
 
 void GameScene::onDevKey(int key) {
-    if (!battleRunning_) return;
+    if (!activeControl_) return;
     switch (static_cast<engine::KeyCode>(key)) {
         case engine::KeyCode::K:
             killEnemies(0);

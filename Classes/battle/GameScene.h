@@ -10,6 +10,9 @@
 #include "battle/ItemSpawnTarget.h"
 #include "battle/LevelManagerScene.h"
 #include "battle/PauseDialog.h"
+#include "combat/CastingDelegate.h"
+#include "combat/SpellButtonDelegate.h"
+#include "combat/WeaponListener.h"
 #include "layout/LayoutInterfaces.h"
 #include "media/Texture2D.h"
 #include "progression/Reward.h"
@@ -22,15 +25,18 @@ class Scene;
 
 namespace ww {
 
+class ActiveUnitControl;
 class BattleEndPanel;
 class BattleField;
 class HeroStatusBar;
 class Level;
 class LevelManager;
 class Prefab;
+class SpellButton;
 class SpeedButton;
 class TweenDisplayNode;
 class Wall;
+class WeaponComponent;
 
 // The screen a battle is fought on (layout "GameScene"): the battlefield, the wall and the hero,
 // the wave driver it owns for the battle, the hero's status bar, pause and speed, and the end of
@@ -42,15 +48,20 @@ class Wall;
 // components do the frame work. While the battle runs, the director runs the chosen number of
 // steps per frame (the speed button); paused, after the end and once left it runs one.
 //
-// "Battle running" stands for the hero's active control until spells exist: Back and the pause
-// button pause only a running battle with no dialog shown.
+// While the battle runs the hero has its active control (touch moving, shooting and aiming);
+// Back and the pause button pause only then, with no dialog shown. The spell buttons (layout
+// members "SpellButton", rightmost first) take the hero's "FastAccess" spells; the status bar shows
+// the hero weapon's ammunition.
 class GameScene : public engine::Node,
                   public engine::LayoutMemberAssigner,
                   public engine::LayoutNodeLoadedListener,
                   public LevelManagerScene,
                   public PauseDialog::Delegate,
                   public HealthListener,
-                  public ItemSpawnTarget {
+                  public ItemSpawnTarget,
+                  public SpellButtonDelegate,
+                  public CastingDelegate,
+                  public WeaponListener {
 public:
     static constexpr int PLAYER_TEAM = 1;
     static constexpr int ENEMIES_TEAM = 2;
@@ -66,7 +77,8 @@ public:
     static constexpr const char* UNITS_FOLDER = "Units/";
     static constexpr const char* RENDERER_KEY = "Renderer";
     static constexpr const char* PREFAB_EXTENSION = ".plist";
-    static constexpr const char* BATTLE_SHEETS[2] = {"LayoutImages/Game Scene.plist", "Images/Common.plist"};
+    static constexpr const char* BATTLE_SHEETS[3] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
+                                                     "Images/Combat.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
     static constexpr float WALL_X = 220;
     static constexpr float WALL_HALF_WIDTH = 60;
@@ -141,7 +153,18 @@ public:
     BattleEndPanel* getEndPanel() const { return endPanel_; }
     const std::vector<int>& getLineOrder() const { return lineOrder_; }
     const RewardList& getShownRewards() const { return shownRewards_; }
-    bool isBattleRunning() const { return battleRunning_; }
+    bool isBattleRunning() const { return activeControl_ != nullptr; }
+    ActiveUnitControl* getActiveControl() const { return activeControl_.get(); }
+    // Rightmost first.
+    const std::vector<SpellButton*>& getSpellControls() const { return spellButtons_; }
+    void deselectSpellButtons();
+
+    // Spell buttons and the hero's casting.
+    void onButtonPressed(SpellButton* button) override;
+    void didStartSpellCasting() override;
+    void didFinishSpellCasting() override {}
+    // The hero's weapon.
+    void onChangedAmmoCount(int count, float fraction) override;
     bool isPaused() const { return paused_; }
     bool hasEnded() const { return ended_; }
     int getRestartCount() const { return restartCount_; }
@@ -178,6 +201,9 @@ private:
     void leaveBattle();
     void walkToWall(engine::Node* unit);
     void showEndPanel(BattleEndPanel* panel);
+    void fillSpellButtons();
+    void dropActiveControl();
+    void stopHearingHero();
 
     engine::Node* objectsNode_ = nullptr;  // children of the layout
     engine::Node* gameContentNode_ = nullptr;
@@ -186,12 +212,15 @@ private:
     engine::Node* pauseButton_ = nullptr;
     SpeedButton* speedButton_ = nullptr;
     BattleEndPanel* endPanel_ = nullptr;
+    std::vector<SpellButton*> spellButtons_;  // children of the layout
 
     engine::RefPtr<Level> level_;
     engine::RefPtr<BattleField> battleField_;
     engine::RefPtr<Wall> wall_;
     engine::RefPtr<engine::Node> hero_;
     engine::RefPtr<HealthComponent> heroHealth_;
+    engine::RefPtr<WeaponComponent> heroWeapon_;
+    engine::RefPtr<ActiveUnitControl> activeControl_;
     engine::RefPtr<LevelManager> levelManager_;
     engine::RefPtr<PauseDialog> pauseDialog_;
     std::string heroName_ = DEFAULT_HERO;
@@ -201,7 +230,6 @@ private:
     std::vector<engine::RefPtr<engine::Texture2D>> heroTextures_;
     int restartCount_ = 0;
     bool firstEntry_ = true;
-    bool battleRunning_ = false;
     bool paused_ = false;
     bool ended_ = false;
     bool leaving_ = false;
