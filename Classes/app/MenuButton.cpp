@@ -87,7 +87,7 @@ void MenuButton::showPressed(bool pressed) {
     if (background_) {
         background_->stopActionByTag(NodeExtension::BUTTON_TINT_ACTION_TAG);
         engine::Action* tint =
-            engine::TintTo::create(PRESS_SECONDS, pressed ? PRESSED_TINT : engine::Color3B(255, 255, 255));
+            engine::TintTo::create(PRESS_SECONDS, pressed ? PRESSED_TINT : engine::Color3B{255, 255, 255});
         tint->setTag(NodeExtension::BUTTON_TINT_ACTION_TAG);
         background_->runAction(tint);
     }
@@ -99,9 +99,9 @@ void MenuButton::setEnabled(bool enabled) {
     if (background_) {
         background_->stopAllActions();
         background_->runAction(engine::TintTo::create(
-            ENABLE_TINT_SECONDS, enabled ? engine::Color3B(255, 255, 255) : DISABLED_TINT));
+            ENABLE_TINT_SECONDS, enabled ? engine::Color3B{255, 255, 255} : DISABLED_TINT));
     }
-    if (titleLabel_) titleLabel_->setColor(enabled ? engine::Color3B(255, 255, 255) : DISABLED_TITLE);
+    if (titleLabel_) titleLabel_->setColor(enabled ? engine::Color3B{255, 255, 255} : DISABLED_TITLE);
 }
 
 void MenuButton::setTitle(const std::string& title) {
