@@ -184,6 +184,8 @@ TEST_F(MonsterPrefabsTest, MonstersThinkAsAuthored) {
         auto* teleport = findComponent<TeleportComponent>(unit);
         EXPECT_EQ(teleport != nullptr, c.teleports) << c.name;
         if (teleport) EXPECT_NE(teleport->getBlinkPrefab(), nullptr) << c.name;
+        // Bodies on their lines: without a line mask a walker passes the wall part it should hit.
+        EXPECT_GE(findComponent<PerspectiveHandlerComponent>(unit)->getSizeInLines(), 1) << c.name;
     }
     Node* ogre = spawn("Ogre");
     EXPECT_EQ(findComponent<PerspectiveHandlerComponent>(ogre)->getSizeInLines(), 3);
