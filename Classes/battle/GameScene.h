@@ -203,7 +203,8 @@ private:
     void stopLevelManager();
     void killEnemies(float animationScale);
     void leaveBattle();
-    void walkToWall(engine::Node* unit);
+    // Every unit of the hero's team, then of the monsters', stops fighting.
+    void stopUnits();
     void showEndPanel(BattleEndPanel* panel);
     void fillSpellButtons();
     void dropActiveControl();

@@ -52,7 +52,9 @@
 #include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
 #include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
 #include "units/TeamComponent.h"
+#include "units/UnitController.h"
 
 using namespace ww;
 using engine::Variant;
@@ -372,6 +374,26 @@ TEST_F(GameSceneTest, SpawnLineOutsideTheFieldIsClampedAndReported) {
         EXPECT_EQ(battle->getBattleField()->getLineNumber(unit->getPositionY()), expected) << line;
     }
     EXPECT_EQ(capture.assertionCount(), 3u);
+}
+
+// The hero has a controller; the end of a battle stops the hero and every monster's brain.
+TEST_F(GameSceneTest, DefeatStopsEveryUnitsController) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1), monster(3)})})), nullptr);
+    seconds(1.5f);
+    ASSERT_EQ(monsters().size(), 2u);
+    auto* heroController = findComponent<UnitController>(battle->getHero());
+    ASSERT_NE(heroController, nullptr);
+    EXPECT_TRUE(heroController->isEnabled());
+    for (engine::Node* unit : monsters()) {
+        ASSERT_NE(findComponent<UnitController>(unit), nullptr);
+        EXPECT_TRUE(findComponent<MovementComponent>(unit)->isMoving());  // walking to the wall
+    }
+    battle->defeat();
+    EXPECT_FALSE(heroController->isEnabled());
+    for (engine::Node* unit : monsters()) {
+        EXPECT_FALSE(findComponent<UnitController>(unit)->isEnabled());
+        EXPECT_FALSE(findComponent<MovementComponent>(unit)->isMoving());
+    }
 }
 
 TEST_F(GameSceneTest, MonsterBarFollowsAndGoesAfterTheDeath) {
