@@ -78,6 +78,8 @@ TEST_F(MonsterPrefabsTest, EveryMonsterIsBuiltWithoutDataErrors) {
         EXPECT_NE(findComponent<DeathComponent>(unit), nullptr) << name;
         EXPECT_NE(findComponent<AnimationComponent>(unit), nullptr) << name;
         EXPECT_EQ(findComponent<InfoComponent>(unit)->getValue("Name").asString(), name);
+        EXPECT_GT(findComponent<InfoComponent>(unit)->getValue("Score").asInt(), 0)
+            << name;  // a survival score
     }
 }
 
@@ -184,6 +186,8 @@ TEST_F(MonsterPrefabsTest, MonstersThinkAsAuthored) {
         auto* teleport = findComponent<TeleportComponent>(unit);
         EXPECT_EQ(teleport != nullptr, c.teleports) << c.name;
         if (teleport) EXPECT_NE(teleport->getBlinkPrefab(), nullptr) << c.name;
+        // Bodies on their lines: without a line mask a walker passes the wall part it should hit.
+        EXPECT_GE(findComponent<PerspectiveHandlerComponent>(unit)->getSizeInLines(), 1) << c.name;
     }
     Node* ogre = spawn("Ogre");
     EXPECT_EQ(findComponent<PerspectiveHandlerComponent>(ogre)->getSizeInLines(), 3);
