@@ -13,9 +13,13 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
+#include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "battle/GameScene.h"
+#include "battle/Level.h"
 #include "battle/SpawnItemInfo.h"
+#include "battle/Survival.h"
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
@@ -221,7 +225,52 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
 void GameApplication::showFirstScreen() {
     // TODO(launch): the main menu replaces this placeholder once it lands.
     ENGINE_LOG("Launch loading done: switching to the first screen");
-    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene());
+    if (engine::ShellBridge::getInstance().getMetaDataValue(UnitsShowcaseScene::SHELL_KEY) == "1") {
+        engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
+        return;
+    }
+    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene(
+        [](const std::string& level, const std::string& hero) { startBattle(level, hero); }));
+    engine::ShellBridge& shell = engine::ShellBridge::getInstance();
+    GameScene::setDevKeysEnabled(!shell.getMetaDataValue(DEV_KEYS_KEY).empty());
+    const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);
+    if (level.empty()) return;
+    if (!startBattle(level, shell.getMetaDataValue(START_HERO_KEY)))
+        engine::Director::getInstance().end(UNKNOWN_LEVEL_EXIT_CODE);
+}
+
+bool GameApplication::startBattle(const std::string& levelName, const std::string& heroName) {
+    engine::RefPtr<Level> level;
+    if (levelName == SURVIVAL_START_NAME || levelName == Level::SURVIVAL_LEVEL_NAME) {
+        level = Survival().generateLevel();
+    } else if (engine::FileUtils::getInstance().isFileExist(Level::LEVELS_DIRECTORY + levelName +
+                                                            Level::FILE_EXTENSION)) {
+        level = Level::create(levelName);
+    }
+    if (!level) {
+        ENGINE_LOG_ERROR("No level \"%s\" to start", levelName.c_str());
+        return false;
+    }
+    // A --seed run repeats its line orders too.
+    const std::string seedText = engine::ShellBridge::getInstance().getMetaDataValue(RANDOM_SEED_KEY);
+    if (!seedText.empty()) GameScene::setLineOrderSeed(std::strtol(seedText.c_str(), nullptr, 10));
+    PreloadingScene* loading = PreloadingScene::createFromLayout(false);
+    if (!loading) loading = PreloadingScene::create();
+    for (const char* sheet : GameScene::BATTLE_SHEETS) loading->preloadResource(sheet);
+    const std::string hero = heroName.empty() ? GameScene::DEFAULT_HERO : heroName;
+    // The screen runs its callback while alive and keeps itself alive through it.
+    loading->setCallback([level, hero, loading] {
+        GameScene* battle = GameScene::create(level.get());
+        if (!battle) {
+            engine::Director::getInstance().popScene();
+            return;
+        }
+        battle->setHero(hero);
+        battle->setCapturedTextures(loading->getCapturedTextures().takeAll());
+        engine::Director::getInstance().replaceScene(battle->wrapToScene());
+    });
+    engine::Director::getInstance().pushScene(loading->wrapToScene());
+    return true;
 }
 
 void GameApplication::mergeHeroes() {

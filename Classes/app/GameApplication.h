@@ -20,6 +20,13 @@ public:
     // Asked of the shell for a reproducible run; "" (the usual answer) seeds with the clock.
     static constexpr const char* RANDOM_SEED_KEY = "random_seed";
     static constexpr const char* FIRST_LAUNCH_TIME_KEY = "FirstLaunchTime";
+    // Asked of the shell: a battle to open at once over the first screen, its hero, the dev keys.
+    static constexpr const char* START_LEVEL_KEY = "start_level";
+    static constexpr const char* START_HERO_KEY = "start_hero";
+    static constexpr const char* DEV_KEYS_KEY = "dev_keys";
+    static constexpr const char* SURVIVAL_START_NAME = "survival";
+    // The run's exit code when the start option names no level.
+    static constexpr int UNKNOWN_LEVEL_EXIT_CODE = 2;
     static constexpr float MUSIC_VOLUME = 0.45f;
     static constexpr float EFFECTS_VOLUME = 1.0f;
 
@@ -42,6 +49,9 @@ public:
     // What follows the launch loading screen.
     static void showFirstScreen();
     static void mergeHeroes();
+    // Pushes the battle loading screen over the running scene; the battle replaces it when its
+    // textures are loaded. "survival" fights a generated level. False (logged) for an unknown level.
+    static bool startBattle(const std::string& levelName, const std::string& heroName);
     // Monster deaths pay their "Rewards" and their drawn potion through the reward system, each by
     // its own chance (the potion is dropped where the unit died).
     static void installDeathRewards();

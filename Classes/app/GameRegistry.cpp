@@ -2,8 +2,18 @@
 
 #include <utility>
 
+#include "app/MenuButton.h"
 #include "app/TweenDisplayNode.h"
+#include "combat/BulletTrail.h"
+#include "combat/CastingComponent.h"
+#include "combat/CloningProjectile.h"
 #include "combat/EffectsComponent.h"
+#include "combat/InstantProjectile.h"
+#include "combat/RayProjectile.h"
+#include "combat/SkyFallProjectile.h"
+#include "combat/SpellButtonLoader.h"
+#include "combat/StraightLineProjectile.h"
+#include "combat/WeaponComponent.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
@@ -52,26 +62,26 @@ void GameRegistry::registerComponents() {
          [] {
              return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
          }},
-        // "Weapon"                   WeaponComponent
+        {WeaponComponent::COMPONENT_NAME, factoryOf<WeaponComponent>()},
         {EffectsComponent::COMPONENT_NAME, factoryOf<EffectsComponent>()},
-        // "BulletTrail"              BulletTrail
-        // "StraightLineProjectile"   StraightLineProjectile
-        // "SkyFallProjectile"        SkyFallProjectile
-        // "InstantProjectile"        InstantProjectile
+        {BulletTrail::COMPONENT_NAME, factoryOf<BulletTrail>()},
+        {"StraightLineProjectile", factoryOf<StraightLineProjectile>()},
+        {"SkyFallProjectile", factoryOf<SkyFallProjectile>()},
+        {"InstantProjectile", factoryOf<InstantProjectile>()},
         // "StaticAreaProjectile"     StaticAreaProjectile
         // "GroundAreaProjectile"     GroundAreaProjectile
         // "WallAttachmentProjectile" WallAttachmentProjectile
         // "AnimationProjectile"      AnimationProjectile
         // "ExplosionProjectile"      ExplosionProjectile
-        // "CloningProjectile"        CloningProjectile
+        {"CloningProjectile", factoryOf<CloningProjectile>()},
         // "AuraProjectile"           AuraProjectile
         // "SelfExplosionProjectile"  SelfExplosionProjectile
-        // "RayProjectile"            RayProjectile
+        {"RayProjectile", factoryOf<RayProjectile>()},
         // "MineProjectile"           MineProjectile
         // "BarrelProjectile"         BarrelProjectile
         // "GrenadeProjectile"        GrenadeProjectile
         // "LifeDrainProjectile"      LifeDrainProjectile
-        // "Casting"                  CastingComponent
+        {CastingComponent::COMPONENT_NAME, factoryOf<CastingComponent>()},
         {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
         {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
@@ -101,7 +111,9 @@ void GameRegistry::registerLayoutClasses() {
     //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
     //   "BMLabel" BMLabel, "SkillButton" SkillButton.
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
+    library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+    SpellButtonLoader::registerIn(library);
     library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
 }
 

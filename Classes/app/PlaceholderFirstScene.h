@@ -1,20 +1,36 @@
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace engine {
 class Scene;
 }
 
 namespace ww {
 
-// What the launch shows after loading until the main menu exists: the title and one line.
+// What the launch shows after loading until the main menu exists: the title, a button for each
+// battle of "Levels/" and for survival, and the hero to take into them (a tap picks the next).
 class PlaceholderFirstScene {
 public:
+    using StartBattle = std::function<void(const std::string& level, const std::string& hero)>;
+
     static constexpr const char* TITLE_FONT = "Fonts/TItlesFont.fnt";
     static constexpr const char* TEXT_FONT = "Fonts/MinionBM_White.fnt";
     static constexpr const char* TITLE_TEXT_KEY = "GameTitle";
-    static constexpr const char* MESSAGE_TEXT_KEY = "MainMenuComingSoon";
+    static constexpr const char* MESSAGE_TEXT_KEY = "ChooseLevel";
+    static constexpr const char* SURVIVAL_TEXT_KEY = "Survival";
+    static constexpr const char* HERO_TEXT_KEY = "Hero";
+    static constexpr const char* LEVELS_FOLDER = "Levels/";
+    static constexpr const char* SURVIVAL_LEVEL = "survival";
+    static constexpr const char* BUTTON_IMAGE = "LayoutImages/Support/button_small.png";
+    inline static const std::vector<std::string> HEROES{"Witcher", "Gnome", "Wizard"};
 
-    static engine::Scene* createScene();
+    // Without a way to start battles the screen shows the title only.
+    static engine::Scene* createScene(StartBattle startBattle = {});
+    // The battles of the directory index's "Levels/" folder, sorted by name.
+    static std::vector<std::string> getLevelNames();
 };
 
 }  // namespace ww

@@ -47,6 +47,8 @@ public:
     // The damage shown in menus: the value with the attacker's general and type bonuses.
     float getEstemidatedDamage() const;
     float getDamageValue() const { return value_; }
+    // Spell damage improvements put their improved amount on a clone.
+    void setDamageValue(float value) { value_ = value; }
     DamageType getDamageType() const { return type_; }
 
 private:

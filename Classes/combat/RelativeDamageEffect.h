@@ -5,7 +5,7 @@
 namespace ww {
 
 // Damage relative to what the attacker's weapon deals ("WeaponRelativeDamage": "Coeff", 1).
-// It needs the attacker's weapon; until units carry weapons it deals nothing.
+// Without an attacker holding a weapon it deals nothing.
 class RelativeDamageEffect : public Effect {
 public:
     static constexpr const char* EFFECT_NAME = "WeaponRelativeDamage";

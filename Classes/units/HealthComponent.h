@@ -77,13 +77,14 @@ public:
                                  const engine::SkeletonEvent* eventData) override;
 
 protected:
-    void didAddListener(HealthListener* listener) override;
+    // Subclasses (a wall part's health) are made through makeAutoreleased like this class.
+    HealthComponent() = default;
+    bool init(float maxHealth);
+    virtual void didAddListener(HealthListener* listener) override;
 
 private:
     template <class T, class... Args>
     friend T* engine::makeAutoreleased(Args&&...);
-    HealthComponent() = default;
-    bool init(float maxHealth);
 
     void onMaxHealthChanged(float oldValue, float newValue);
     void tint(float amount);

@@ -191,7 +191,9 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
 
     if (inputHandler_) inputHandler_();
-    scheduler_->update(dt * timeScale_);
+    // The count is read before every step: a step that lowers it (a pause, the end of a battle)
+    // ends the frame's steps there, so nothing runs fast after the moment it was meant to stop.
+    for (int tick = 0; tick < ticksPerFrame_ && !endRequested_; ++tick) scheduler_->update(dt * timeScale_);
     stepTransition(dt);
     runDrawHooks();
     draw();
@@ -255,6 +257,8 @@ void Director::reset() {
     frameSize_ = Size(DESIGN_WIDTH, DESIGN_HEIGHT);
     contentScaleFactor_ = 1;
     timeScale_ = 1;
+    ticksPerFrame_ = 1;
+    exitCode_ = 0;
     deltaTime_ = 0;
     totalTime_ = 0;
     totalFrames_ = 0;

@@ -34,7 +34,8 @@ class Scene;
 //
 // One frame, mainLoop(dt):
 //   1. the frame input handler (the shell delivers queued input events there);
-//   2. the scheduler with dt * timeScale: per-frame updates, keyed calls, actions, main-thread tasks;
+//   2. the scheduler, ticksPerFrame times, each with dt * timeScale: per-frame updates, keyed calls,
+//      actions, main-thread tasks;
 //   3. the callbacks registered with Node::runBeforeNextDraw;
 //   4. draw: renderer.beginFrame, visit of the shown scene(s), the fade overlay, renderer.endFrame;
 //   5. drain of the autorelease pool.
@@ -70,6 +71,12 @@ public:
     // Time. The time scale multiplies the delta of actions, updates and keyed calls.
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     float getTimeScale() const { return timeScale_; }
+    // How many scheduler steps one frame runs (input before them, drawing after them). Running the
+    // game faster this way keeps every step as long as at 1x, so physics and timers give the same
+    // results; a larger time scale would lengthen the steps instead. At least 1. Read before every
+    // step: lowered inside a step, the frame's remaining steps are dropped.
+    void setTicksPerFrame(int ticks) { ticksPerFrame_ = ticks < 1 ? 1 : ticks; }
+    int getTicksPerFrame() const { return ticksPerFrame_; }
     // The unscaled delta of the last frame, the sum of unscaled deltas, and the frames run.
     float getDeltaTime() const { return deltaTime_; }
     double getTotalTime() const { return totalTime_; }
@@ -82,7 +89,13 @@ public:
     // Ends the run: scenes leave at the end of the current frame (at once outside a frame);
     // afterwards hasEnded() is true and mainLoop does nothing.
     void end();
+    // Ends the run with a process exit code for the shell (0: a normal end).
+    void end(int exitCode) {
+        exitCode_ = exitCode;
+        end();
+    }
     bool hasEnded() const { return ended_; }
+    int getExitCode() const { return exitCode_; }
     void mainLoop(float dt);
 
     Scheduler& getScheduler() { return *scheduler_; }
@@ -95,7 +108,7 @@ public:
     void runBeforeNextDraw(Node* node, std::function<void()> callback);
 
     // Back to the start state (tests): scenes leave, schedules and actions are dropped, screen,
-    // time scale, counters, renderer and handler are reset.
+    // time scale, ticks per frame, exit code, counters, renderer and handler are reset.
     void reset();
 
 private:
@@ -119,6 +132,8 @@ private:
     Size frameSize_{DESIGN_WIDTH, DESIGN_HEIGHT};
     float contentScaleFactor_ = 1;
     float timeScale_ = 1;
+    int ticksPerFrame_ = 1;
+    int exitCode_ = 0;
     float deltaTime_ = 0;
     double totalTime_ = 0;
     uint64_t totalFrames_ = 0;

@@ -88,6 +88,7 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
     ScreenSizeBridge bridge(options_.resources,
                             options_.seed ? std::to_string(*options_.seed) : std::string(),
                             [this] { return platform_.getWindowHeight(); });
+    bridge.setStartBattle(options_.level, options_.hero, options_.dev);
     bridge.setUnitsScene(options_.unitsScene);
     engine::ShellBridge::setInstance(&bridge);
     TimingRenderer renderer(platform_.getRenderer());
@@ -148,6 +149,8 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
         std::string line = stats.flush();
         if (!line.empty()) ENGINE_LOG("%s", line.c_str());
     }
+    // The game may end the run with a code of its own (a start option naming no level).
+    if (exitCode == 0) exitCode = director.getExitCode();
     if (exitCode == 0 && !options_.screenshot.empty()) exitCode = writeScreenshot();
 
     if (!director.hasEnded()) director.end();

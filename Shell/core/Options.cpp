@@ -43,6 +43,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--level") {
+            if (!value(o.level)) break;
+        } else if (a == "--hero") {
+            if (!value(o.hero)) break;
         } else if (a == "--test-scene") {
             o.testScene = true;
         } else if (a == "--units-scene") {
@@ -109,6 +115,10 @@ std::string usageText() {
            "  --screenshot FILE  save the window as a PNG when quitting\n"
            "  --script FILE      play timed touches and keys from FILE\n"
            "  --stats            log frame timings every few seconds\n"
+           "  --level NAME       open this battle at once (\"survival\": a generated one)\n"
+           "  --hero NAME        the hero of that battle (Witcher, Gnome, Wizard)\n"
+           "  --dev              developer keys in battles: K kills the monsters, W hits the wall, H kills "
+           "the hero\n"
            "  --autoplay         let the game play its battles itself (no effect until battles exist)\n"
            "  --help             this text\n";
 }

@@ -21,6 +21,9 @@ struct Options {
     std::string script;             // timed input events
     bool stats = false;             // frame-timing readout every few seconds
     bool autoplay = false;          // the game plays itself (headless demos and soak runs)
+    std::string level;              // open this battle at once ("survival": a generated one)
+    std::string hero;               // the hero of that battle
+    bool dev = false;               // developer keys in battles
     bool testScene = false;         // show the renderer test scene instead of the game (hidden)
     bool unitsScene = false;        // the game shows its monster showcase instead of the menu (hidden)
     bool help = false;

@@ -14,6 +14,9 @@ std::string ScreenSizeBridge::getMetaDataValue(const std::string& key) {
         return resourcesWordForHeight(windowHeight_ ? windowHeight_() : 768);
     }
     if (key == "random_seed") return seed_;
+    if (key == "start_level") return level_;
+    if (key == "start_hero") return hero_;
+    if (key == "dev_keys") return devKeys_ ? "1" : "";
     if (key == "units_scene") return unitsScene_ ? "1" : "";
     return {};
 }

@@ -14,6 +14,7 @@ std::string resourcesWordForHeight(int windowHeightPixels);
 // The shell's answers to the game:
 //   "resources_screen_size": the --resources word, else the word for the window height;
 //   "random_seed": the --seed value ("" when the clock should seed);
+//   "start_level", "start_hero": the --level and --hero values; "dev_keys": "1" with --dev.
 //   "units_scene": "1" with --units-scene (the game shows its monster showcase), else "".
 // Any other key gives "".
 class ScreenSizeBridge : public engine::ShellBridge {
@@ -24,11 +25,19 @@ public:
           windowHeight_(std::move(windowHeight)) {}
 
     std::string getMetaDataValue(const std::string& key) override;
+    void setStartBattle(std::string level, std::string hero, bool devKeys) {
+        level_ = std::move(level);
+        hero_ = std::move(hero);
+        devKeys_ = devKeys;
+    }
     void setUnitsScene(bool on) { unitsScene_ = on; }
 
 private:
     std::string override_;
     std::string seed_;
+    std::string level_;
+    std::string hero_;
+    bool devKeys_ = false;
     bool unitsScene_ = false;
     std::function<int()> windowHeight_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "app/GameEvents.h"
 #include "app/GameRegistry.h"
 #include "app/Random.h"

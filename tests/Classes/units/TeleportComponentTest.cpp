@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "Classes/units/MovementTestSupport.h"
 #include "app/AudioHandler.h"
 #include "app/GameRegistry.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRegistry.h"
 #include "Classes/units/MovementTestSupport.h"
 #include "app/GameRegistry.h"
 #include "entity/ComponentsLoader.h"

@@ -197,4 +197,40 @@ TEST_F(DirectorFrameTest, EndRequestedInsideAFrameTakesEffectAfterIt) {
     EXPECT_FALSE(node->isRunning());
 }
 
+// A frame at k ticks: input once, then k scheduler steps of dt x time scale, then one draw; k
+// lowered inside a step ends that frame's steps.
+TEST_F(DirectorFrameTest, TicksPerFrameRepeatStepsBetweenOneInputAndOneDraw) {
+    Scene* scene = runScene();
+    ProbeNode* node = ProbeNode::create(&log, "node");
+    scene->addChild(node);
+    node->scheduleUpdate();
+    node->onUpdate = [&](float) {
+        log.push_back("update");
+        if (node->updates.size() == 2) director().setTicksPerFrame(1);
+    };
+    director().setFrameInputHandler([&] { log.push_back("input"); });
+    director().setTicksPerFrame(3);
+    director().setTimeScale(0.5f);
+    log.clear();
+    frames(2, 0.2f);
+    EXPECT_EQ(log, (Log{"input", "update", "update", "node.draw", "input", "update", "node.draw"}));
+    EXPECT_EQ(node->updates, (std::vector<float>{0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ(director().getTotalFrames(), 2u);
+    director().setTicksPerFrame(0);
+    EXPECT_EQ(director().getTicksPerFrame(), 1);
+}
+
+TEST_F(DirectorFrameTest, EndInsideAStepSkipsTheRemainingTicksAndKeepsTheExitCode) {
+    Scene* scene = runScene();
+    RefPtr<ProbeNode> node = ProbeNode::create();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    node->onUpdate = [&](float) { director().end(2); };
+    director().setTicksPerFrame(3);
+    frames(1);
+    EXPECT_EQ(node->updates.size(), 1u);
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_EQ(director().getExitCode(), 2);
+}
+
 }  // namespace

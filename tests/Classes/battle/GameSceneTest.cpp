@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/GameRegistry.h"
+#include "base/Clock.h"
+#include "BattleTestSupport.h"
+#include "actions/Actions.h"
+#include "app/EventDispatcherHelper.h"
+#include "app/GameEvents.h"
+#include "app/Localization.h"
+#include "app/MenuButton.h"
+#include "app/Random.h"
+#include "app/TagManager.h"
+#include "app/TweenDisplayNode.h"
+#include "app/ValueCache.h"
+#include "base/Log.h"
+#include "battle/BattleEndPanel.h"
+#include "battle/BattleField.h"
+#include "battle/GameScene.h"
+#include "battle/HeroStatusBar.h"
+#include "battle/Level.h"
+#include "battle/LevelManager.h"
+#include "battle/PauseDialog.h"
+#include "battle/SimpleStatusBar.h"
+#include "battle/SpeedButton.h"
+#include "battle/Wall.h"
+#include "battle/WallHealth.h"
+#include "battle/WallPart.h"
+#include "entity/ComponentsLoader.h"
+#include "media/TextureCache.h"
+#include "physics/GB2ShapeCache.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/UserDefault.h"
+#include "progression/EnergyHandler.h"
+#include "progression/Money.h"
+#include "progression/Profile.h"
+#include "screens/Dialog.h"
+#include "units/HealthComponent.h"
+#include "units/TeamComponent.h"
+
+using namespace ww;
+using engine::Variant;
+using engine::VariantList;
+using engine::VariantMap;
+
+namespace {
+
+VariantMap monster(int line, bool statusBar = false) {
+    VariantMap entry{{"Type", "TestMonster"}, {"Line", line}};
+    if (statusBar) entry["StatusBar"] = true;
+    return entry;
+}
+
+VariantMap wave(VariantList enemies, float delay = 1) {
+    return VariantMap{{"ArrayEnemy", std::move(enemies)}, {"Delay", delay}};
+}
+
+// A level on the cave with coins (certain) and gems (50 %), waves of fixture monsters.
+Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 0, const char* name = "T-1") {
+    VariantMap level{
+        {"BattleField", "Cave"},
+        {"Mode", mode},
+        {"Rewards", VariantList{VariantMap{{"Currency", "Coins"}, {"Amount", 400}},
+                                VariantMap{{"Currency", "Gems"}, {"Amount", 2}, {"Chance", 50.0f}}}},
+        {"DefeatReward", VariantMap{{"Currency", "Coins"}, {"Amount", 60}}},
+        {"Waves", std::move(waves)}};
+    if (time > 0) level["Time"] = time;
+    return Level::create(mode == "SURVIVAL" ? Level::SURVIVAL_LEVEL_NAME : name, level);
+}
+
+// The battle over the shipped content and the fixture monsters, with a fresh profile.
+class GameSceneTest : public battletest::SceneFixture {
+protected:
+    // Energy refills by the clock: a clock that stands still keeps the energy counts exact.
+    engine::ManualClock clock;
+    engine::ScopedClock clockScope{clock};
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        engine::FileUtils::getInstance().setSearchPaths(
+            {std::string(WW_SOURCE_DIR) + "/tests/fixtures/battle/",
+             std::string(WW_SOURCE_DIR) + "/GameResources/"});
+        ValueCache::getInstance().clear();
+        Profile::resetForTests();
+        ww::GameRegistry::registerComponents();
+        GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
+        seedRandom(7);
+        GameScene::setLineOrderSeed(11);
+        EventDispatcherHelper::getInstance().addEventListener(
+            GameEvents::VICTORY.name(), [this](engine::EventCustom&) { events.push_back("Victory"); }, this);
+        EventDispatcherHelper::getInstance().addEventListener(
+            GameEvents::GAME_OVER.name(), [this](engine::EventCustom&) { events.push_back("GameOver"); }, this);
+        EventDispatcherHelper::getInstance().addEventListener(
+            GameEvents::UNIT_DEATH.name(), [this](engine::EventCustom&) { events.push_back("UnitDeath"); }, this);
+        EventDispatcherHelper::getInstance().addEventListener(
+            GameEvents::START_BATTLE.name(),
+            [this](engine::EventCustom& event) {
+                events.push_back("StartBattle " + static_cast<Variant*>(event.getUserData())->asString());
+            },
+            this);
+    }
+    void TearDown() override {
+        EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
+        battle = nullptr;
+        SceneFixture::TearDown();
+        GameScene::clearLineOrderSeed();
+        PhysicsSystem::getInstance().stopSimulation();
+        PhysicsSystem::getInstance().destroyBodies();
+        TeamComponent::reset();
+        Profile::resetForTests();
+        ValueCache::getInstance().clear();
+    }
+    // Pushes the battle over the test scene, as the loading screen does.
+    GameScene* enter(Level* level) {
+        battle = GameScene::create(level);
+        if (!battle) return nullptr;
+        director().pushScene(battle->wrapToScene());
+        frames(1);
+        EnergyHandler* energy = Profile::getInstance()->getEnergyHandler();
+        energy->increaseEnergy(battle->getHeroName(), energy->getMaxEnergyAmount());
+        energy->stopRestoring();  // only the battle changes it here
+        return battle.get();
+    }
+    float energy() { return Profile::getInstance()->getEnergyHandler()->getEnergy(battle->getHeroName()); }
+    std::vector<engine::Node*> monsters() {
+        std::vector<engine::Node*> result;
+        for (TeamComponent* member : TeamComponent::getMembersOfTeam(GameScene::ENEMIES_TEAM))
+            result.push_back(member->getOwner());
+        return result;
+    }
+    MenuButton* pauseButton(const std::string& title) {
+        std::vector<engine::Node*> open{battle->getPauseDialog()};
+        while (!open.empty()) {
+            engine::Node* node = open.back();
+            open.pop_back();
+            if (auto* button = dynamic_cast<MenuButton*>(node); button && button->getTitle() == title)
+                return button;
+            for (engine::Node* child : node->getChildren()) open.push_back(child);
+        }
+        return nullptr;
+    }
+
+    engine::RefPtr<GameScene> battle;
+    std::vector<std::string> events;
+};
+
+TEST_F(GameSceneTest, StartBuildsTheBattle) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    EXPECT_TRUE(battle->isBattleRunning());
+    EXPECT_EQ(TagManager::getInstance().getObject(BattleField::BATTLE_FIELD_TAG), battle->getBattleField());
+    EXPECT_EQ(TagManager::getInstance().getObject(GameScene::OBJECTS_NODE_TAG), battle->getObjectsNode());
+    EXPECT_EQ(TagManager::getInstance().getObject(Wall::TAG), battle->getWall());
+    EXPECT_EQ(TagManager::getInstance().getObject(GameScene::HERO_TAG), battle->getHero());
+    EXPECT_EQ(battle->getWall()->getPosition(), (engine::Vec2{220, 0}));
+    EXPECT_EQ(battle->getWall()->getLocalZOrder(), -1000);
+    EXPECT_EQ(battle->getHero()->getPosition(), (engine::Vec2{70, 185}));
+    EXPECT_EQ(battle->getLineOrder(), GameScene::makeLineOrder(6, 11));
+    EXPECT_EQ(events.front(), "StartBattle Witcher");
+    seconds(1.5f);
+    EXPECT_EQ(monsters().size(), 1u);
+}
+
+TEST(GameSceneLines, LineOrderIsAShuffleFixedByItsSeed) {
+    for (long seed : {1L, 11L, 1735084800L}) {
+        std::vector<int> order = GameScene::makeLineOrder(6, seed);
+        EXPECT_EQ(order, GameScene::makeLineOrder(6, seed));
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5})) << seed;
+    }
+    EXPECT_EQ(GameScene::makeLineOrder(6, 0), GameScene::makeLineOrder(6, 1));  // a seed of 0 becomes 1
+    EXPECT_NE(GameScene::makeLineOrder(6, 1), GameScene::makeLineOrder(6, 2));
+}
+
+TEST(GameSceneRewards, DefeatFraction) {
+    struct Case {
+        int wave, waves;
+        float fraction;
+    };
+    for (const Case& c :
+         {Case{3, 10, 0.6f}, {5, 10, 1.0f}, {9, 10, 1.0f}, {0, 10, 0}, {0, 0, 0}, {2, 0, 0}}) {
+        const float fraction = GameScene::getDefeatFraction(c.wave, c.waves);
+        EXPECT_FALSE(std::isnan(fraction));
+        EXPECT_FLOAT_EQ(fraction, c.fraction) << c.wave << "/" << c.waves;
+    }
+}
+
+RewardList moneyRewards() {
+    Reward* certain = Reward::create(Money::create("Coins", 400));
+    Reward* maybe = Reward::create(Money::create("Gems", 2));
+    maybe->setChance(50);
+    return {certain, maybe};
+}
+
+TEST(GameSceneRewards, FirstWinMakesMoneyCertainARepeatHalvesCertainMoney) {
+    struct Case {
+        bool completed;
+        float coins, coinsChance, gems, gemsChance;
+    };
+    for (const Case& c : {Case{false, 400, 100, 2, 100}, {true, 200, 100, 2, 50}}) {
+        RewardList adjusted = GameScene::adjustVictoryRewards(moneyRewards(), c.completed);
+        ASSERT_EQ(adjusted.size(), 2u);
+        EXPECT_FLOAT_EQ(adjusted[0]->getMoney()->getAmount(), c.coins) << c.completed;
+        EXPECT_FLOAT_EQ(adjusted[0]->getChance(), c.coinsChance) << c.completed;
+        EXPECT_FLOAT_EQ(adjusted[1]->getMoney()->getAmount(), c.gems) << c.completed;
+        EXPECT_FLOAT_EQ(adjusted[1]->getChance(), c.gemsChance) << c.completed;
+    }
+}
+
+TEST(GameSceneRewards, DefeatScalesMoneyAndItemChances) {
+    RewardList adjusted = GameScene::adjustDefeatRewards(moneyRewards(), 0.6f);
+    EXPECT_FLOAT_EQ(adjusted[0]->getMoney()->getAmount(), 240);
+    EXPECT_FLOAT_EQ(adjusted[1]->getMoney()->getAmount(), 1.2f);
+    EXPECT_FLOAT_EQ(adjusted[1]->getChance(), 100);
+}
+
+TEST_F(GameSceneTest, VictoryPostsVictoryBeforeGameOverAndEndsOnce) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1), monster(3)})})), nullptr);
+    seconds(1.5f);
+    ASSERT_EQ(monsters().size(), 2u);
+    events.clear();
+    battle->victory();
+    battle->victory();
+    EXPECT_EQ(events, (std::vector<std::string>{"Victory", "GameOver"}));
+    seconds(0.5f);  // each monster dies once
+    EXPECT_EQ(events, (std::vector<std::string>{"Victory", "GameOver", "UnitDeath", "UnitDeath"}));
+    ASSERT_NE(battle->getEndPanel(), nullptr);
+    EXPECT_TRUE(battle->getEndPanel()->isVictory());
+    EXPECT_TRUE(Profile::getInstance()->isLevelCompleted("T-1"));
+    EXPECT_EQ(battle->getLevelManager(), nullptr);
+    EXPECT_EQ(director().getTicksPerFrame(), 1);
+}
+
+TEST_F(GameSceneTest, ClearingTheLastWaveWins) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)})})), nullptr);
+    seconds(1.5f);
+    ASSERT_EQ(monsters().size(), 1u);
+    monsters()[0]->getComponent(HealthComponent::COMPONENT_NAME);
+    dynamic_cast<HealthComponent*>(monsters()[0]->getComponent(HealthComponent::COMPONENT_NAME))
+        ->setHealth(0);
+    seconds(0.5f);
+    EXPECT_TRUE(battle->hasEnded());
+    ASSERT_NE(battle->getEndPanel(), nullptr);
+    EXPECT_TRUE(battle->getEndPanel()->isVictory());
+}
+
+// Energy: "Map" from the pause costs one (not in survival), a win none, a defeat one.
+TEST_F(GameSceneTest, EnergyAfterEachWayOut) {
+    struct Case {
+        const char* name;
+        std::string mode;
+        int way;  // 0 pause + Map, 1 win, 2 defeat, 3 win then Back
+        float cost;
+    };
+    const Case cases[] = {{"Map", "KILL_ALL", 0, 1},
+                          {"SurvivalMap", "SURVIVAL", 0, 0},
+                          {"Win", "KILL_ALL", 1, 0},
+                          {"Defeat", "KILL_ALL", 2, 1},
+                          {"BackAfterWin", "KILL_ALL", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (director().getSceneStackSize() > 1) director().popScene();
+        frames(1);
+        ASSERT_NE(enter(makeLevel({wave({monster(1)})}, c.mode)), nullptr);
+        const float before = energy();
+        if (c.way == 0) {
+            pressBack();
+            ASSERT_NE(battle->getPauseDialog(), nullptr);
+            seconds(0.5f);
+            pauseButton(Localization::getInstance()->getString("Map"))->getCallback()();
+            EXPECT_EQ(director().getSceneStackSize(), 2u);  // popped after the callback
+            frames(2);
+            EXPECT_EQ(director().getSceneStackSize(), 1u);
+        } else if (c.way == 2) {
+            battle->defeat();
+        } else {
+            battle->victory();
+            if (c.way == 3) {
+                pressBack();
+                EXPECT_EQ(battle->getPauseDialog(), nullptr);
+            }
+        }
+        EXPECT_FLOAT_EQ(before - energy(), c.cost);
+    }
+}
+
+TEST_F(GameSceneTest, PauseHoldsDelaysPhysicsAndSpeed) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)}, 1)})), nullptr);
+    battle->getSpeedButton()->setSpeed(3);
+    EXPECT_EQ(director().getTicksPerFrame(), 3);
+    int fired = 0;
+    battle->getHero()->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                                          engine::CallFunc::create([&] { ++fired; })));
+    pressBack();
+    ASSERT_NE(battle->getPauseDialog(), nullptr);
+    EXPECT_TRUE(battle->isPaused());
+    EXPECT_FALSE(PhysicsSystem::getInstance().isSimulationRunning());
+    EXPECT_EQ(director().getTicksPerFrame(), 1);
+    seconds(2);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(monsters().empty());  // the wave's timer is held too
+    pressBack();                      // resume
+    seconds(0.5f);
+    EXPECT_FALSE(battle->isPaused());
+    EXPECT_TRUE(PhysicsSystem::getInstance().isSimulationRunning());
+    EXPECT_EQ(director().getTicksPerFrame(), 3);
+    seconds(1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(monsters().size(), 1u);
+    battle->victory();
+    EXPECT_EQ(director().getTicksPerFrame(), 1);
+}
+
+// Pausing again while the pause dialog hides used to give a dialog the first one un-paused.
+TEST_F(GameSceneTest, BackPausesOnlyARunningBattleWithNoDialog) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)})})), nullptr);
+    pressBack();
+    PauseDialog* first = battle->getPauseDialog();
+    ASSERT_NE(first, nullptr);
+    seconds(0.5f);
+    pauseButton(Localization::getInstance()->getString("Resume"))->getCallback()();
+    battle->showPauseDialog();
+    EXPECT_EQ(battle->getPauseDialog(), first);
+    seconds(0.5f);
+    EXPECT_FALSE(battle->isPaused());
+    EXPECT_EQ(Dialog::getVisibleDialogsCount(), 0);
+}
+
+// A restart after a pause used to leave the status bar and the countdown paused.
+TEST_F(GameSceneTest, ReplayFromThePauseResumesEverything) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)})}, "TIME", 30)), nullptr);
+    pressBack();
+    seconds(0.5f);
+    const float before = energy();
+    pauseButton(Localization::getInstance()->getString("Replay"))->getCallback()();
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(before - energy(), 1);
+    EXPECT_EQ(battle->getRestartCount(), 1);
+    EXPECT_FALSE(battle->isPaused());
+    EXPECT_FALSE(battle->getStatusBar()->isPaused());
+    EXPECT_FALSE(battle->getTimerDisplay()->isPaused());
+    EXPECT_TRUE(PhysicsSystem::getInstance().isSimulationRunning());
+    const std::size_t actions = battle->getTimerDisplay()->getNumberOfRunningActions();
+    EXPECT_GT(actions, 0u);  // the countdown runs
+}
+
+TEST_F(GameSceneTest, SpawnLineOutsideTheFieldIsClampedAndReported) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)}, 100)})), nullptr);
+    engine::ScopedLogCapture capture;
+    for (int line : {-3, 6, 40}) {
+        VariantMap entry = monster(line);
+        entry["KeepLine"] = true;
+        engine::Node* unit = battle->addEnemyToScene(entry);
+        ASSERT_NE(unit, nullptr);
+        const int expected = line < 0 ? 0 : 5;
+        EXPECT_EQ(battle->getBattleField()->getLineNumber(unit->getPositionY()), expected) << line;
+    }
+    EXPECT_EQ(capture.assertionCount(), 3u);
+}
+
+TEST_F(GameSceneTest, MonsterBarFollowsAndGoesAfterTheDeath) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1, true)})})), nullptr);
+    seconds(1.5f);
+    ASSERT_EQ(monsters().size(), 1u);
+    engine::Node* unit = monsters()[0];
+    std::size_t bars = 0;
+    for (engine::Node* child : battle->getObjectsNode()->getChildren())
+        bars += dynamic_cast<SimpleStatusBar*>(child) != nullptr;
+    EXPECT_EQ(bars, 1u);
+    auto* health = dynamic_cast<HealthComponent*>(unit->getComponent(HealthComponent::COMPONENT_NAME));
+    health->setHealth(-5);
+    seconds(0.2f);
+    bars = 0;
+    for (engine::Node* child : battle->getObjectsNode()->getChildren())
+        bars += dynamic_cast<SimpleStatusBar*>(child) != nullptr;
+    EXPECT_EQ(bars, 0u);
+}
+
+TEST_F(GameSceneTest, HeroHealthMovesTheBarWithinItsRange) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)})})), nullptr);
+    auto* health =
+        dynamic_cast<HealthComponent*>(battle->getHero()->getComponent(HealthComponent::COMPONENT_NAME));
+    engine::Node* bar = battle->getStatusBar()->getHealthBar();
+    health->setHealth(25);
+    EXPECT_FLOAT_EQ(bar->getAnchorPoint().x, 0.75f);
+    battle->getStatusBar()->setHealth(-0.5f);
+    EXPECT_FLOAT_EQ(bar->getAnchorPoint().x, 1);
+    battle->getStatusBar()->setHealth(1.5f);
+    EXPECT_FLOAT_EQ(bar->getAnchorPoint().x, 0);
+}
+
+TEST_F(GameSceneTest, MissingBattlefieldGivesNoBattle) {
+    engine::RefPtr<Level> level = Level::create(
+        "T-2", VariantMap{{"BattleField", "Nowhere"},
+                          {"Rewards", VariantList{VariantMap{{"Currency", "Coins"}, {"Amount", 1}}}},
+                          {"Waves", VariantList{wave({monster(1)})}}});
+    ASSERT_NE(level, nullptr);
+    engine::ScopedLogCapture capture;
+    EXPECT_EQ(GameScene::create(level.get()), nullptr);
+    EXPECT_TRUE(capture.contains("loadField"));
+}
+
+// The developer keys: W hits wall part 0 for 250, K kills every monster, H kills the hero.
+TEST_F(GameSceneTest, DevKeysShowEndingsAndRepair) {
+    GameScene::setDevKeysEnabled(true);
+    ASSERT_NE(enter(makeLevel({wave({monster(1), monster(2)})})), nullptr);
+    seconds(1.5f);
+    ASSERT_EQ(monsters().size(), 2u);
+    auto key = [this](engine::KeyCode code) {
+        input().dispatchKeyPressed(code);
+        input().dispatchKeyReleased(code);
+    };
+    WallPart* part = battle->getWall()->getPartAtLine(0);
+    auto* wallHealth = dynamic_cast<WallHealth*>(part->getComponent(WallHealth::COMPONENT_NAME));
+    const float before = wallHealth->getHealth();
+    key(engine::KeyCode::W);
+    EXPECT_FLOAT_EQ(wallHealth->getHealth(), before - 250);
+    key(engine::KeyCode::K);
+    seconds(0.5f);
+    EXPECT_TRUE(battle->hasEnded());
+    EXPECT_TRUE(battle->getEndPanel()->isVictory());
+    GameScene::setDevKeysEnabled(false);
+}
+
+TEST_F(GameSceneTest, HeroThatCannotBeBuiltIsReportedAndNoBattleStarts) {
+    engine::FileUtils::getInstance().setWritablePath(std::string(WW_SOURCE_DIR) +
+                                                     "/tests/fixtures/battle/NoSuchDir/");
+    engine::RefPtr<Level> level = makeLevel({wave({monster(1)})});
+    engine::RefPtr<GameScene> scene = GameScene::create(level.get());
+    ASSERT_NE(scene, nullptr);
+    scene->setHero("Nobody");
+    engine::ScopedLogCapture capture;
+    director().pushScene(scene->wrapToScene());
+    frames(1);
+    EXPECT_GE(capture.assertionCount(), 1u);
+    EXPECT_FALSE(scene->isBattleRunning());
+    EXPECT_EQ(scene->getLevelManager(), nullptr);
+    EXPECT_FALSE(engine::TextureCache::getInstance().hasLoadListener());
+    director().popScene();
+    frames(1);
+}
+
+}  // namespace
+
+namespace {
+
+// What a battle came to: when it ended (in scheduler steps), what was spawned where, and the pay.
+struct Outcome {
+    uint64_t endStep = 0;
+    std::vector<engine::Vec2> positions;
+    std::vector<float> health;
+    std::vector<std::string> rewards;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << "end step " << outcome.endStep << ";";
+    for (std::size_t i = 0; i < outcome.positions.size(); ++i)
+        *out << " (" << outcome.positions[i].x << ", " << outcome.positions[i].y << ") " << outcome.health[i];
+    for (const std::string& reward : outcome.rewards) *out << "; " << reward;
+}
+
+class BattleSpeedTest : public GameSceneTest {
+protected:
+    // A timed level of walking monsters, fought at `speed` steps per frame with a fixed delta.
+    Outcome fight(int speed) {
+        while (director().getSceneStackSize() > 1) director().popScene();
+        frames(1);
+        TeamComponent::reset();
+        engine::UserDefault::getInstance().setIntegerForKey(SpeedButton::SPEED_KEY, speed);
+        seedRandom(7);
+        engine::RefPtr<Level> level = makeLevel(
+            {wave({monster(0), monster(2), monster(4), monster(5)}), wave({monster(1), monster(3)}, 1.5f)},
+            "TIME", 4, speed == 1 ? "T-1x" : "T-fast");  // both first wins
+        seedRandom(7);
+        EXPECT_NE(enter(level.get()), nullptr);
+        Outcome outcome;
+        uint64_t steps = 0;
+        for (int frame = 0; frame < 2000 && !battle->hasEnded(); ++frame) {
+            if (frame == 30) {  // a hit in the middle of the fight
+                for (engine::Node* unit : monsters())
+                    dynamic_cast<HealthComponent*>(unit->getComponent(HealthComponent::COMPONENT_NAME))
+                        ->setHealth(12);
+            }
+            steps += static_cast<uint64_t>(director().getTicksPerFrame());
+            frames(1);
+        }
+        EXPECT_TRUE(battle->hasEnded());
+        EXPECT_EQ(director().getTicksPerFrame(), 1);
+        outcome.endStep = steps;
+        for (engine::Node* unit : monsters()) {
+            outcome.positions.push_back(unit->getPosition());
+            outcome.health.push_back(
+                dynamic_cast<HealthComponent*>(unit->getComponent(HealthComponent::COMPONENT_NAME))
+                    ->getHealth());
+        }
+        for (const auto& reward : battle->getShownRewards())
+            outcome.rewards.push_back(BattleEndPanel::describe(*reward));
+        return outcome;
+    }
+};
+
+// Fast-forward runs more steps per frame, each as long as at 1x: the battle comes out the same.
+TEST_F(BattleSpeedTest, ThreeTimesFasterEndsAtTheSameStepWithTheSameField) {
+    const Outcome normal = fight(1);
+    const Outcome fast = fight(3);
+    EXPECT_EQ(normal.positions.size(), 6u);
+    EXPECT_EQ(fast, normal);
+    EXPECT_GT(normal.endStep, 200u);
+    for (const engine::Vec2& position : normal.positions) EXPECT_LT(position.x, 1000);  // they walked in
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+#!/usr/bin/python3
+"""Draws the battle's placeholder art: the cave battlefield, the wall parts and their cracks,
+the "Game Scene" sheet (status bars, portraits, battle buttons, runes) and the common ground-mark
+atlas "Images/Common".
+
+Usage: /usr/bin/python3 tools/artgen/battle_art.py [GameResources directory]
+Uses the drawing helpers of artgen.py (cairo and PIL, from apt).
+"""
+import math
+import os
+import sys
+
+import cairo
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import artgen  # noqa: E402
+from artgen import fill_and_outline, rgb, rounded_rect, shade, text, vertical_gradient  # noqa: E402
+
+# The slant of the field's depth direction: a front leans one point right per 6.3137507 up.
+SLANT = 1 / 6.3137507
+
+
+def draw_cave_back(ctx, w, h, spec):
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(vertical_gradient(0, h, (0.05, 0.05, 0.09), (0.22, 0.18, 0.2)))
+    ctx.fill()
+    # Stalactites hanging from the roof, by a fixed rule so that rebuilds are identical.
+    for i in range(18):
+        x = (i * 131 % 97) / 97.0 * w
+        length = h * (0.08 + (i * 37 % 11) / 11.0 * 0.14)
+        width = w * 0.02 + (i % 4) * 6
+        ctx.move_to(x - width, 0)
+        ctx.line_to(x + width, 0)
+        ctx.line_to(x + width * 0.15, length)
+        ctx.close_path()
+        fill_and_outline(ctx, vertical_gradient(0, length, (0.2, 0.18, 0.22), (0.1, 0.09, 0.11)), (0.04, 0.03, 0.05), 2)
+    # Far rock pillars and a glow from the cave mouth on the right.
+    for i in range(6):
+        x = w * (0.15 + i * 0.16)
+        ctx.rectangle(x, h * 0.25, w * 0.035, h * 0.75)
+    ctx.set_source_rgba(0, 0, 0, 0.3)
+    ctx.fill()
+    glow = cairo.RadialGradient(w, h * 0.4, 10, w, h * 0.4, w * 0.5)
+    glow.add_color_stop_rgba(0, 0.55, 0.75, 0.9, 0.45)
+    glow.add_color_stop_rgba(1, 0.55, 0.75, 0.9, 0)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(glow)
+    ctx.fill()
+
+
+def ground_outline(ctx, w, h):
+    # The floor's far edge is uneven: the stencil and the ground share this outline.
+    ctx.move_to(0, h)
+    ctx.line_to(0, 10)
+    for step in range(33):
+        x = w * step / 32.0
+        ctx.line_to(x, 6 + 6 * math.sin(step * 1.3) + 4 * math.sin(step * 0.41))
+    ctx.line_to(w, h)
+    ctx.close_path()
+
+
+def draw_cave_ground(ctx, w, h, spec):
+    ground_outline(ctx, w, h)
+    ctx.set_source(vertical_gradient(0, h, (0.3, 0.26, 0.24), (0.46, 0.4, 0.34)))
+    ctx.fill()
+    # Pebbles, and faint lane seams every sixth of the height, leaning like the field's depth.
+    for i in range(160):
+        x = (i * 173 % 199) / 199.0 * w
+        y = 20 + (i * 89 % 101) / 101.0 * (h - 30)
+        ctx.save()
+        ctx.translate(x, y)
+        ctx.scale(3 + i % 5, 2 + i % 3)
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        ctx.set_source_rgba(0.15, 0.12, 0.1, 0.35)
+        ctx.fill()
+    ctx.set_source_rgba(1, 1, 1, 0.06)
+    ctx.set_line_width(2)
+    for lane in range(1, 6):
+        y = h - lane * h / 6.0
+        ctx.move_to(0, y)
+        ctx.line_to(w, y)
+    ctx.stroke()
+
+
+def draw_stencil(ctx, w, h, spec):
+    ground_outline(ctx, w, h)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+
+
+def draw_wall_part(ctx, w, h, spec):
+    # A block of stone leaning right with the field's slant; the bottom left corner is the foot.
+    lean = h * SLANT
+    body = w - lean
+    ctx.move_to(0, h)
+    ctx.line_to(body, h)
+    ctx.line_to(w, 0)
+    ctx.line_to(lean, 0)
+    ctx.close_path()
+    fill_and_outline(ctx, vertical_gradient(0, h, (0.62, 0.58, 0.52), (0.36, 0.33, 0.3)), (0.12, 0.1, 0.09), 4)
+    ctx.set_source_rgba(0, 0, 0, 0.3)
+    ctx.set_line_width(2)
+    rows = 5
+    for row in range(1, rows):
+        y = h * row / rows
+        shift = (h - y) * SLANT
+        ctx.move_to(shift + 2, y)
+        ctx.line_to(shift + body - 2, y)
+    for row in range(rows):
+        y0, y1 = h * row / rows, h * (row + 1) / rows
+        for column in range(1, 3):
+            x = body * (column - 0.5 * (row % 2)) / 2.5
+            ctx.move_to(x + (h - y0) * SLANT, y0)
+            ctx.line_to(x + (h - y1) * SLANT, y1)
+    ctx.stroke()
+    # Battlements on the top part.
+    if spec.get("top"):
+        for i in range(3):
+            ctx.rectangle(lean + 6 + i * body / 3, 0, body / 5, 10)
+        ctx.set_source_rgba(0, 0, 0, 0.25)
+        ctx.fill()
+
+
+def draw_crack(ctx, w, h, spec):
+    # White so that the game can tint it; thick dark-edged strokes read on any stone.
+    paths = [[(0.5, 0.02), (0.42, 0.25), (0.58, 0.45), (0.4, 0.7), (0.55, 0.98)],
+             [(0.42, 0.25), (0.15, 0.35), (0.05, 0.5)],
+             [(0.58, 0.45), (0.85, 0.55), (0.95, 0.75)],
+             [(0.4, 0.7), (0.2, 0.82)]]
+    for width, colour in ((7, (0.1, 0.08, 0.08)), (3.5, (1, 1, 1))):
+        ctx.set_line_width(width)
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        for path in paths:
+            ctx.move_to(path[0][0] * w, path[0][1] * h)
+            for x, y in path[1:]:
+                ctx.line_to(x * w, y * h)
+        ctx.set_source_rgb(*colour)
+        ctx.stroke()
+
+
+def draw_heal_button(ctx, w, h, spec):
+    artgen.draw_orb(ctx, w, h, {"color": "#4fbf5a"})
+    ctx.rectangle(w * 0.42, h * 0.22, w * 0.16, h * 0.56)
+    ctx.rectangle(w * 0.22, h * 0.42, w * 0.56, h * 0.16)
+    fill_and_outline(ctx, (1, 1, 1), (0.1, 0.3, 0.1), 2)
+
+
+def draw_bar(ctx, w, h, spec):
+    colour = rgb(spec.get("color", "#c03030"))
+    rounded_rect(ctx, 1, 1, w - 2, h - 2, h * 0.4)
+    fill_and_outline(ctx, vertical_gradient(0, h, shade(colour, 1.5), shade(colour, 0.7)), shade(colour, 0.35), 2)
+    rounded_rect(ctx, h * 0.3, h * 0.15, w - h * 0.6, h * 0.28, h * 0.14)
+    ctx.set_source_rgba(1, 1, 1, 0.35)
+    ctx.fill()
+
+
+def draw_bar_back(ctx, w, h, spec):
+    rounded_rect(ctx, 1, 1, w - 2, h - 2, h * 0.4)
+    fill_and_outline(ctx, vertical_gradient(0, h, (0.08, 0.07, 0.1), (0.22, 0.2, 0.24)), rgb(spec.get("color", "#d9b45a")), 2)
+
+
+def draw_portrait(ctx, w, h, spec):
+    colour = rgb(spec.get("color", "#4f6fa8"))
+    rounded_rect(ctx, 3, 3, w - 6, h - 6, w * 0.2)
+    fill_and_outline(ctx, vertical_gradient(0, h, shade(colour, 1.3), shade(colour, 0.5)), (0.95, 0.8, 0.4), 4)
+    # A head and shoulders silhouette with the hero's initial.
+    ctx.arc(w / 2, h * 0.4, w * 0.18, 0, 2 * math.pi)
+    ctx.set_source_rgba(1, 0.9, 0.75, 0.9)
+    ctx.fill()
+    ctx.move_to(w * 0.2, h * 0.92)
+    ctx.curve_to(w * 0.25, h * 0.6, w * 0.75, h * 0.6, w * 0.8, h * 0.92)
+    ctx.close_path()
+    ctx.set_source_rgba(*shade(colour, 0.4), 0.9)
+    ctx.fill()
+    text(ctx, spec["label"], w / 2, h * 0.83, h * 0.16)
+
+
+def draw_pause(ctx, w, h, spec):
+    artgen.draw_orb(ctx, w, h, {"color": "#6a7fa8"})
+    for x in (0.34, 0.54):
+        ctx.rectangle(w * x, h * 0.28, w * 0.12, h * 0.44)
+    fill_and_outline(ctx, (1, 1, 1), (0.1, 0.1, 0.2), 2)
+
+
+def draw_rune(ctx, w, h, spec):
+    glow = cairo.RadialGradient(w / 2, h / 2, 2, w / 2, h / 2, w / 2)
+    glow.add_color_stop_rgba(0, 0.5, 0.9, 1, 0.9)
+    glow.add_color_stop_rgba(0.6, 0.3, 0.6, 1, 0.5)
+    glow.add_color_stop_rgba(1, 0.2, 0.4, 1, 0)
+    ctx.arc(w / 2, h / 2, w / 2, 0, 2 * math.pi)
+    ctx.set_source(glow)
+    ctx.fill()
+    ctx.arc(w / 2, h / 2, w * 0.36, 0, 2 * math.pi)
+    ctx.set_source_rgba(1, 1, 1, 0.9)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    # Each rune has its own strokes, from a fixed table of polylines in a unit box.
+    ctx.set_line_width(5)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    for path in spec["strokes"]:
+        ctx.move_to(w * (0.5 + path[0][0] * 0.5), h * (0.5 + path[0][1] * 0.5))
+        for x, y in path[1:]:
+            ctx.line_to(w * (0.5 + x * 0.5), h * (0.5 + y * 0.5))
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.stroke()
+
+
+def draw_stain(ctx, w, h, spec):
+    colour = rgb(spec.get("color", "#7a1010"))
+    for i in range(7):
+        a = i * 2.4
+        r = min(w, h) * (0.12 + (i % 3) * 0.07)
+        ctx.arc(w / 2 + math.cos(a) * w * 0.22, h / 2 + math.sin(a) * h * 0.22, r, 0, 2 * math.pi)
+        ctx.set_source_rgba(*colour, spec.get("alpha", 0.8))
+        ctx.fill()
+
+
+artgen.STYLES.update({
+    "cave_back": draw_cave_back, "cave_ground": draw_cave_ground, "stencil": draw_stencil,
+    "wall_part": draw_wall_part, "crack": draw_crack, "heal_button": draw_heal_button,
+    "bar": draw_bar, "bar_back": draw_bar_back, "portrait": draw_portrait, "pause": draw_pause,
+    "rune": draw_rune, "stain": draw_stain,
+})
+
+RUNE_STROKES = [
+    [[(-0.5, -0.5), (0, 0.5), (0.5, -0.5)]],
+    [[(0, -0.6), (0, 0.6)], [(-0.4, -0.2), (0.4, 0.2)]],
+    [[(-0.5, 0.5), (-0.5, -0.5), (0.5, 0.5), (0.5, -0.5)]],
+    [[(-0.5, -0.3), (0.5, -0.3)], [(0, -0.3), (0, 0.6)], [(-0.3, 0.6), (0.3, 0.6)]],
+    [[(-0.4, -0.5), (0.4, 0), (-0.4, 0.5)]],
+    [[(0, -0.6), (0.5, 0), (0, 0.6), (-0.5, 0), (0, -0.6)]],
+]
+
+G = "LayoutImages/Game Scene/"
+W = "LayoutImages/Wall/"
+F = "LayoutImages/Battle Field/"
+
+IMAGES = [
+    {"path": F + "cave_back.jpg", "size": [1024, 768], "style": "cave_back"},
+    {"path": F + "cave_ground.png", "size": [1024, 600], "style": "cave_ground"},
+    {"path": F + "cave_stencil.png", "size": [1024, 600], "style": "stencil"},
+    {"path": W + "wall_part.png", "size": [152, 200], "style": "wall_part"},
+    {"path": W + "wall_top.png", "size": [152, 200], "style": "wall_part", "top": True},
+    {"path": W + "crack.png", "size": [90, 150], "style": "crack"},
+    {"path": W + "heal_button.png", "size": [64, 64], "style": "heal_button"},
+]
+
+SHEETS = [
+    {"path": "LayoutImages/Game Scene", "cell": [240, 120], "columns": 4, "frames": [
+        {"name": G + "Witcher.png", "style": "portrait", "color": "#4f6fa8", "label": "Witcher"},
+        {"name": G + "Gnome.png", "style": "portrait", "color": "#a8774f", "label": "Gnome"},
+        {"name": G + "Wizard.png", "style": "portrait", "color": "#7a4fa8", "label": "Wizard"},
+        {"name": G + "status_back.png", "style": "bar_back", "color": "#d9b45a"},
+        {"name": G + "health.png", "style": "bar", "color": "#d03a2e"},
+        {"name": G + "ammo.png", "style": "bar", "color": "#e0b030"},
+        {"name": G + "monster_bar_back.png", "style": "bar_back", "color": "#202020"},
+        {"name": G + "monster_bar.png", "style": "bar", "color": "#c02828"},
+        {"name": G + "pause.png", "style": "pause"},
+        {"name": G + "speed.png", "style": "button", "color": "#3f7f9a"},
+        {"name": G + "dialog_button.png", "style": "button", "color": "#c8912e"},
+        {"name": G + "timer_back.png", "style": "panel", "color": "#2a2438", "outline": 3},
+        {"name": G + "dialog_pad.png", "style": "panel", "color": "#5b3f26"},
+        {"name": G + "rune_pad.png", "style": "panel", "color": "#22304f"},
+        {"name": G + "item_glow.png", "style": "orb", "color": "#f2d36b"},
+    ] + [{"name": G + "rune_%d.png" % (i + 1), "style": "rune", "strokes": s} for i, s in enumerate(RUNE_STROKES)]},
+    {"path": "Images/Common", "cell": [64, 64], "columns": 4, "frames": [
+        {"name": "blood_1.png", "style": "stain"},
+        {"name": "blood_2.png", "style": "stain", "color": "#5a0c0c"},
+        {"name": "scorch.png", "style": "stain", "color": "#1a1410", "alpha": 0.7},
+        {"name": "cast_mark.png", "style": "stain", "color": "#3060c0", "alpha": 0.6},
+    ]},
+]
+
+# Cells of the sheet that are smaller than the cell: (width, height) per frame style.
+CELL_SIZES = {"portrait": (110, 110), "bar_back": (240, 34), "bar": (232, 26), "pause": (72, 72),
+              "button": (200, 64), "panel": (200, 60), "orb": (64, 64), "rune": (110, 110)}
+PANEL_SIZES = {G + "dialog_pad.png": (240, 120), G + "rune_pad.png": (240, 120), G + "speed.png": (96, 56),
+               G + "monster_bar_back.png": (80, 12), G + "monster_bar.png": (76, 8)}
+
+
+def build_sheet(root, entry):
+    # Frames keep their own sizes inside fixed cells, so the page stays one texture.
+    cw, ch = entry["cell"]
+    columns = entry["columns"]
+    frames = entry["frames"]
+    rows = (len(frames) + columns - 1) // columns
+    padding = 2
+    width, height = columns * (cw + padding), rows * (ch + padding)
+    drawings, placed = [], []
+    for index, frame in enumerate(frames):
+        x, y = (index % columns) * (cw + padding), (index // columns) * (ch + padding)
+        w, h = PANEL_SIZES.get(frame["name"], CELL_SIZES.get(frame["style"], (cw, ch)))
+        w, h = min(w, cw), min(h, ch)
+        drawings.append((x, y, w, h, frame))
+        placed.append((frame["name"], (x, y, w, h)))
+    base = os.path.join(root, entry["path"])
+    artgen.save(artgen.render(width, height, drawings), base + ".png")
+    artgen.write_sheet_plist(base + ".plist", os.path.basename(base) + ".png", (width, height), placed)
+
+
+def main(argv):
+    root = argv[0] if argv else os.path.join(HERE, "..", "..", "GameResources")
+    for entry in IMAGES:
+        artgen.build_image(root, entry)
+    for entry in SHEETS:
+        build_sheet(root, entry)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
