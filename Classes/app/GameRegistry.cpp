@@ -4,15 +4,26 @@
 
 #include "app/MenuButton.h"
 #include "app/TweenDisplayNode.h"
+#include "combat/AnimationProjectile.h"
+#include "combat/AuraProjectile.h"
+#include "combat/BarrelProjectile.h"
 #include "combat/BulletTrail.h"
 #include "combat/CastingComponent.h"
 #include "combat/CloningProjectile.h"
 #include "combat/EffectsComponent.h"
+#include "combat/ExplosionProjectile.h"
+#include "combat/GrenadeProjectile.h"
+#include "combat/GroundAreaProjectile.h"
 #include "combat/InstantProjectile.h"
+#include "combat/LifeDrainProjectile.h"
+#include "combat/MineProjectile.h"
 #include "combat/RayProjectile.h"
+#include "combat/SelfExplosionProjectile.h"
 #include "combat/SkyFallProjectile.h"
 #include "combat/SpellButtonLoader.h"
+#include "combat/StaticAreaProjectile.h"
 #include "combat/StraightLineProjectile.h"
+#include "combat/WallAttachmentProjectile.h"
 #include "combat/WeaponComponent.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
@@ -68,19 +79,19 @@ void GameRegistry::registerComponents() {
         {"StraightLineProjectile", factoryOf<StraightLineProjectile>()},
         {"SkyFallProjectile", factoryOf<SkyFallProjectile>()},
         {"InstantProjectile", factoryOf<InstantProjectile>()},
-        // "StaticAreaProjectile"     StaticAreaProjectile
-        // "GroundAreaProjectile"     GroundAreaProjectile
-        // "WallAttachmentProjectile" WallAttachmentProjectile
-        // "AnimationProjectile"      AnimationProjectile
-        // "ExplosionProjectile"      ExplosionProjectile
+        {"StaticAreaProjectile", factoryOf<StaticAreaProjectile>()},
+        {"GroundAreaProjectile", factoryOf<GroundAreaProjectile>()},
+        {"WallAttachmentProjectile", factoryOf<WallAttachmentProjectile>()},
+        {"AnimationProjectile", factoryOf<AnimationProjectile>()},
+        {"ExplosionProjectile", factoryOf<ExplosionProjectile>()},
         {"CloningProjectile", factoryOf<CloningProjectile>()},
-        // "AuraProjectile"           AuraProjectile
-        // "SelfExplosionProjectile"  SelfExplosionProjectile
+        {"AuraProjectile", factoryOf<AuraProjectile>()},
+        {"SelfExplosionProjectile", factoryOf<SelfExplosionProjectile>()},
         {"RayProjectile", factoryOf<RayProjectile>()},
-        // "MineProjectile"           MineProjectile
-        // "BarrelProjectile"         BarrelProjectile
-        // "GrenadeProjectile"        GrenadeProjectile
-        // "LifeDrainProjectile"      LifeDrainProjectile
+        {"MineProjectile", factoryOf<MineProjectile>()},
+        {"BarrelProjectile", factoryOf<BarrelProjectile>()},
+        {"GrenadeProjectile", factoryOf<GrenadeProjectile>()},
+        {"LifeDrainProjectile", factoryOf<LifeDrainProjectile>()},
         {CastingComponent::COMPONENT_NAME, factoryOf<CastingComponent>()},
         {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
         {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},

@@ -43,8 +43,9 @@ void BarrelProjectile::launch(Target* target, engine::Node* sender) {
     movement->setCurrentSpeed(speed * START_SPEED_SHARE);
     engine::Node* parent = node->getParent();
     const float endX = (parent ? parent->getContentSize().width : 0) - END_MARGIN;
-    movement->moveToPosition(parent ? parent->convertToWorldSpace({endX, parent->convertToNodeSpace({0, y}).y})
-                                    : engine::Vec2(endX, y));
+    movement->moveToPosition(parent
+                                 ? parent->convertToWorldSpace({endX, parent->convertToNodeSpace({0, y}).y})
+                                 : engine::Vec2(endX, y));
 }
 
 void BarrelProjectile::onEnterCollision(PhysicsComponent*, PhysicsComponent* other) {
@@ -54,8 +55,8 @@ void BarrelProjectile::onEnterCollision(PhysicsComponent*, PhysicsComponent* oth
         effects->addDurationEffect(KnockBackEffect::create(KNOCKBACK_STRENGTH));
     if (timerStarted_ || !getOwner()) return;
     timerStarted_ = true;
-    getOwner()->runAction(
-        engine::Sequence::create(engine::DelayTime::create(FUSE), engine::CallFunc::create([this] { explode(); })));
+    getOwner()->runAction(engine::Sequence::create(engine::DelayTime::create(FUSE),
+                                                   engine::CallFunc::create([this] { explode(); })));
 }
 
 void BarrelProjectile::onLeaveCollision(PhysicsComponent*, PhysicsComponent*) {}

@@ -120,7 +120,8 @@ void ExplosionProjectile::launch(Target* target, engine::Node* sender) {
     if (!animating_ && !groundTrail_) finish();
 
     const float strength = shakeStrength_;
-    if (strength > EPSILON) shakeHandler()(15 * strength + 10, 1.5f * strength + 0.6f, 0.2f * strength + 0.3f);
+    if (strength > EPSILON)
+        shakeHandler()(15 * strength + 10, 1.5f * strength + 0.6f, 0.2f * strength + 0.3f);
 }
 
 bool ExplosionProjectile::playAnimation(float& duration) {
@@ -128,7 +129,8 @@ bool ExplosionProjectile::playAnimation(float& duration) {
     engine::Node* node = getOwner();
     AnimationComponent* animation = getComponent<AnimationComponent>();
     if (animation && animation->getSkeleton()) {
-        if (!WW_CHECK(animation->hasAnimation(animation_), "%s: no animation %s", __func__, animation_.c_str()))
+        if (!WW_CHECK(animation->hasAnimation(animation_), "%s: no animation %s", __func__,
+                      animation_.c_str()))
             return false;
         animation->addAnimationListener(this, animation_);
         animation->runAnimation(animation_, false, 0);
@@ -187,8 +189,9 @@ void ExplosionProjectile::hitBodies(const engine::Vec2& centre) {
         if (unitTeam && unitTeam->getTeamNumber() == team) continue;
         const float multiplier = falloff(distance, radius, damping);
         applyWarHead(unit.get(), multiplier);
-        const engine::Vec2 position =
-            unit->getParent() ? unit->getParent()->convertToWorldSpace(unit->getPosition()) : unit->getPosition();
+        const engine::Vec2 position = unit->getParent()
+                                          ? unit->getParent()->convertToWorldSpace(unit->getPosition())
+                                          : unit->getPosition();
         if (position.x > centre.x) knockBack(unit.get(), multiplier);
     }
 }
@@ -202,7 +205,8 @@ void ExplosionProjectile::knockBack(engine::Node* unit, float multiplier) const 
     if (health && health->isDead()) return;
     const PhysicsComponent* physics = findComponent<PhysicsComponent>(unit);
     if (physics && physics->isStatic()) return;
-    const float distance = frand(0.8f, 1.2f) * KNOCKBACK_DISTANCE * (0.5f * shakeStrength_ + 0.5f) * multiplier;
+    const float distance =
+        frand(0.8f, 1.2f) * KNOCKBACK_DISTANCE * (0.5f * shakeStrength_ + 0.5f) * multiplier;
     unit->stopAllActionsByTag(KnockbackAction::KNOCKBACK_TAG);
     unit->runAction(KnockbackAction::create(distance, distance * KNOCKBACK_SECONDS_PER_PIXEL));
 }
@@ -222,13 +226,15 @@ void ExplosionProjectile::leaveTrail() {
         trail->setScale(0);
         trail->setOpacity(0);
         trail->runAction(engine::ScaleTo::create(0.15f, scale));
-        trail->runAction(engine::Sequence::create(engine::FadeIn::create(0.2f), engine::FadeOut::create(GROUND_FADE),
+        trail->runAction(engine::Sequence::create(engine::FadeIn::create(0.2f),
+                                                  engine::FadeOut::create(GROUND_FADE),
                                                   engine::RemoveSelf::create()));
     }
     if (!animating_) finish();
 }
 
-void ExplosionProjectile::onAnimationStateChanged(engine::AnimationEventType event, const std::string& animationName,
+void ExplosionProjectile::onAnimationStateChanged(engine::AnimationEventType event,
+                                                  const std::string& animationName,
                                                   const engine::SkeletonEvent*) {
     if (event == engine::AnimationEventType::Complete && animationName == animation_) finish();
 }
@@ -241,7 +247,8 @@ void ExplosionProjectile::finish() {
     engine::RefPtr<engine::Node> heldNode(node);
     if (auto* animation = getComponent<AnimationComponent>()) animation->removeAnimationListener(this, "");
     engine::Node* ground =
-        leaveOnGround_ ? TagManager::getInstance().getObject<engine::Node>(GameTags::COMMON_GROUND_EFFECTS) : nullptr;
+        leaveOnGround_ ? TagManager::getInstance().getObject<engine::Node>(GameTags::COMMON_GROUND_EFFECTS)
+                       : nullptr;
     if (!ground || !node->getParent()) {
         node->removeFromParent();
         return;
@@ -252,7 +259,8 @@ void ExplosionProjectile::finish() {
     node->setPosition(ground->convertToNodeSpace(world));
     ground->addChild(node);
     node->unscheduleUpdate();
-    node->runAction(engine::Sequence::create(engine::FadeOut::create(GROUND_FADE), engine::RemoveSelf::create()));
+    node->runAction(
+        engine::Sequence::create(engine::FadeOut::create(GROUND_FADE), engine::RemoveSelf::create()));
 }
 
 void ExplosionProjectile::onRemove() {

@@ -46,7 +46,8 @@ public:
     // projectile made so gets this one's team and warhead effects and is launched at that point
     // with this one's sender; anything else is only placed. Returns the new node, or nullptr
     // without a prefab or a layer.
-    engine::Node* releaseObject(Prefab* prefab, const engine::Vec2& worldPoint, engine::Node* layer = nullptr);
+    engine::Node* releaseObject(Prefab* prefab, const engine::Vec2& worldPoint,
+                                engine::Node* layer = nullptr);
     void removeWarHeadFrom(engine::Node* node);
 
     // World position of the sender's "bullet" bone; a sender without a skeleton gives its own

@@ -121,7 +121,8 @@ void StaticAreaProjectile::onEnterCollision(PhysicsComponent*, PhysicsComponent*
     engine::Node* unit = unitOf(other);
     NodeLinkComponent* link = unit ? findComponent<NodeLinkComponent>(unit) : nullptr;
     if (!link) return;
-    auto found = std::find_if(touching_.begin(), touching_.end(), [link](const Touch& t) { return t.link == link; });
+    auto found =
+        std::find_if(touching_.begin(), touching_.end(), [link](const Touch& t) { return t.link == link; });
     if (found != touching_.end()) {
         ++found->count;
         return;
@@ -135,7 +136,8 @@ void StaticAreaProjectile::onLeaveCollision(PhysicsComponent*, PhysicsComponent*
     engine::Node* unit = other ? other->getOwner() : nullptr;
     NodeLinkComponent* link = unit ? findComponent<NodeLinkComponent>(unit) : nullptr;
     if (!link) return;
-    auto found = std::find_if(touching_.begin(), touching_.end(), [link](const Touch& t) { return t.link == link; });
+    auto found =
+        std::find_if(touching_.begin(), touching_.end(), [link](const Touch& t) { return t.link == link; });
     if (found == touching_.end() || --found->count > 0) return;
     engine::RefPtr<NodeLinkComponent> held(link);
     touching_.erase(found);
