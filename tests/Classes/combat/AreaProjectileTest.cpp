@@ -15,6 +15,7 @@
 #include "combat/EffectsComponent.h"
 #include "combat/ExplosionProjectile.h"
 #include "combat/GrenadeProjectile.h"
+#include "combat/GroundAreaProjectile.h"
 #include "combat/LifeDrainProjectile.h"
 #include "combat/MineProjectile.h"
 #include "combat/StaticAreaProjectile.h"
@@ -312,6 +313,46 @@ TEST_F(ZoneTest, MineReleasesOneHitObjectForTwoUnitsAndNoneForAnArrow) {
     mine->onEnterCollision(nullptr, bodyOf(second));
     EXPECT_FLOAT_EQ(healthOf(first), HEALTH - HIT);  // one blast, not two
     EXPECT_FLOAT_EQ(healthOf(second), HEALTH - HIT);
+}
+
+TEST_F(ZoneTest, GroundZonesStayOnTheFarSideOfTheWall) {
+    TagManager::getInstance().registerObject(GameTags::GROUND, field->getGround());
+    engine::Node* wall = engine::Node::create();
+    wall->setPosition({200, 0});
+    wall->setContentSize({100, 600});
+    scene->addChild(wall);
+    TagManager::getInstance().registerObject(GameTags::WALL, wall);
+    struct Case {
+        const char* description;
+        float senderX, aimX;
+        bool keepsRightOf;  // else keeps left of
+        float edge;
+    };
+    const Case cases[] = {
+        {"hero's zone right of the wall's middle", 100, 200, true, 250},
+        {"monster's zone left of the wall's edge", 1000, 600, false, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        sender->setPosition({c.senderX, 50});
+        auto* area =
+            make<GroundAreaProjectile>(prefabOf("GroundAreaProjectile", VariantMap{{"Duration", 1}}, true));
+        area->launch(TargetPosition::create({c.aimX, 50}), sender);
+        const engine::Rect box = bodyOf(area->getOwner())->getBoundingBox();
+        if (c.keepsRightOf)
+            EXPECT_NEAR(box.getMinX(), c.edge, 1);
+        else
+            EXPECT_NEAR(box.getMaxX(), c.edge, 1);
+        EXPECT_GE(box.getMinY(), 0);
+        area->getOwner()->removeFromParent();
+    }
+}
+
+TEST_F(ZoneTest, GroundZoneWithoutASenderGoes) {
+    auto* area = make<GroundAreaProjectile>(prefabOf("GroundAreaProjectile", VariantMap{}, true));
+    engine::RefPtr<engine::Node> node(area->getOwner());
+    area->launch(TargetPosition::create({400, 50}), nullptr);
+    EXPECT_EQ(node->getParent(), nullptr);
 }
 
 // --- barrels ---
