@@ -130,33 +130,44 @@ void BM_Explosion300(benchmark::State& state) {
     for (auto _ : state) {
         auto* blast = world.addProjectile<ww::ExplosionProjectile>(prefab.get());
         blast->launch(ww::TargetPosition::create({512, 330}), nullptr);
+        // The frame that clears the spent hits and the gone blast is not part of the blast.
+        state.PauseTiming();
+        world.frame();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_Explosion300)->Unit(benchmark::kMicrosecond);
 
 // A frame with 50 endless zones, each with 10 units standing in it (touch bookkeeping, the
-// line checks every 0.15 s, the physics step).
+// line checks every 0.15 s, the physics step), or (argument 0) the same units without the zones.
 void BM_AreaFields50(benchmark::State& state) {
     AreaWorld world;
     engine::RefPtr<ww::Prefab> prefab(ww::Prefab::create(
         engine::VariantMap{{"Renderer", engine::VariantMap{{"Type", "Node"}}},
                            {"Physics", engine::VariantMap{{"Shape", "Zone"}}},
                            {"StaticAreaProjectile", engine::VariantMap{{"Duration", 0}}}}));
+    const bool withZones = state.range(0) != 0;
     for (int zone = 0; zone < 50; ++zone) {
         const int line = zone % LINES;
         const engine::Vec2 centre(60 + 140 * static_cast<float>(zone / LINES), 30 + LINE_HEIGHT * line);
-        auto* area = world.addProjectile<ww::StaticAreaProjectile>(prefab.get());
-        area->launch(ww::TargetPosition::create(centre), nullptr);
+        if (withZones) {
+            auto* area = world.addProjectile<ww::StaticAreaProjectile>(prefab.get());
+            area->launch(ww::TargetPosition::create(centre), nullptr);
+        }
         for (int i = 0; i < 10; ++i) world.addUnit(centre + engine::Vec2(-45 + 10 * i, 0), line);
     }
     for (int i = 0; i < 10; ++i) world.frame();
     for (auto _ : state) world.frame();
 }
-BENCHMARK(BM_AreaFields50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AreaFields50)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 BENCH_FIGURE("explosion_us_300",
              [](const bench::Results& r) { return bench::microseconds(r, "BM_Explosion300"); });
 BENCH_FIGURE("area_fields_us_50",
-             [](const bench::Results& r) { return bench::microseconds(r, "BM_AreaFields50"); });
+             [](const bench::Results& r) { return bench::microseconds(r, "BM_AreaFields50/1"); });
+// The zones' own share of that frame: the same frame without them taken off.
+BENCH_FIGURE("area_fields_overhead_us_50", [](const bench::Results& r) {
+    return bench::microseconds(r, "BM_AreaFields50/1") - bench::microseconds(r, "BM_AreaFields50/0");
+});
