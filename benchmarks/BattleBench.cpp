@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "app/GameRegistry.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>

@@ -37,7 +37,7 @@ public:
     // Search paths, resolution folder and content scale for the shell's screen-size word.
     static void setupResources();
     static std::vector<std::string> getResourceSearchPaths();
-    // Every component type, and the builder of renderers' "Actions" (launch step 9).
+    // Every component type, and the builder of renderers' "Actions".
     static void registerComponentTypes();
     static void registerGrayscaleShader();
     static void startSession();

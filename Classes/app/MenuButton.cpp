@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "media/Label.h"
+#include "scene/Director.h"
 
 namespace ww {
 
@@ -35,6 +36,11 @@ void MenuButton::onEnter() {
 }
 
 void MenuButton::update(float dt) {
+    // Once per frame: a fast-forwarded battle runs several steps a frame, and a double tap must
+    // not pass for two taps because of it.
+    const uint64_t frame = engine::Director::getInstance().getTotalFrames();
+    if (frame == lastUpdateFrame_) return;
+    lastUpdateFrame_ = frame;
     runningTime_ += dt;
 }
 

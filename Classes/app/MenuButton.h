@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -84,6 +85,7 @@ private:
     Callback callback_;
     double runningTime_ = 0;
     double lastClickTime_ = 0;
+    uint64_t lastUpdateFrame_ = 0;
     engine::Node* content_ = nullptr;  // children of the button's subtree
     engine::Node* background_ = nullptr;
     engine::Node* titleLabel_ = nullptr;

@@ -43,7 +43,6 @@ MenuButton* addButton(engine::Node* parent, const std::string& title, engine::Ve
     button->onAssignLayoutMember(MenuButton::CONTENT_MEMBER, content);
     if (engine::Sprite* background = engine::Sprite::create(PlaceholderFirstScene::BUTTON_IMAGE)) {
         background->setPosition({size.width / 2, size.height / 2});
-        background->setScale(1.25f);
         content->addChild(background);
         button->onAssignLayoutMember(MenuButton::BACKGROUND_MEMBER, background);
     }

@@ -24,7 +24,7 @@ public:
     static constexpr const char* HERO_TEXT_KEY = "Hero";
     static constexpr const char* LEVELS_FOLDER = "Levels/";
     static constexpr const char* SURVIVAL_LEVEL = "survival";
-    static constexpr const char* BUTTON_IMAGE = "LayoutImages/Support/button_small.png";
+    static constexpr const char* BUTTON_IMAGE = "LayoutImages/Support/button_plain.png";
     inline static const std::vector<std::string> HEROES{"Witcher", "Gnome", "Wizard"};
 
     // Without a way to start battles the screen shows the title only.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/GameEvents.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
 #include "input/EventDispatcher.h"
@@ -76,9 +75,11 @@ bool BattleEndPanel::init(bool victory, const RewardList& rewards, Callback firs
     addChild(card);
 
     Localization* texts = Localization::getInstance();
-    addLabel(this, TITLE_FONT, texts->getString(victory ? GameEvents::VICTORY.name() : "Defeat"), {centre.x, high.y - 44},
-             1.0f, victory ? engine::Color3B(255, 214, 90) : engine::Color3B(255, 120, 100));
-    addLabel(this, TEXT_FONT, texts->getString("Rewards"), {centre.x, high.y - 110}, 0.9f, {220, 200, 150});
+    addLabel(this, TITLE_FONT, texts->getString(victory ? VICTORY_TEXT_KEY : DEFEAT_TEXT_KEY),
+             {centre.x, high.y - 44}, 1.0f,
+             victory ? engine::Color3B(255, 214, 90) : engine::Color3B(255, 120, 100));
+    addLabel(this, TEXT_FONT, texts->getString(REWARDS_TEXT_KEY), {centre.x, high.y - 110}, 0.9f,
+             {220, 200, 150});
     float y = high.y - 150;
     for (const auto& reward : rewards) {
         if (!reward) continue;
@@ -86,15 +87,17 @@ bool BattleEndPanel::init(bool victory, const RewardList& rewards, Callback firs
         addLabel(this, TEXT_FONT, rewardLines_.back(), {centre.x, y}, 0.8f);
         y -= 34;
     }
-    if (rewardLines_.empty()) addLabel(this, TEXT_FONT, texts->getString("NoRewards"), {centre.x, y}, 0.8f);
+    if (rewardLines_.empty())
+        addLabel(this, TEXT_FONT, texts->getString(NO_REWARDS_TEXT_KEY), {centre.x, y}, 0.8f);
 
     if (victory) {
         continue_ = std::move(first);
-        addLabel(this, TEXT_FONT, texts->getString("TapToContinue"), {centre.x, low.y + 40}, 0.8f,
+        addLabel(this, TEXT_FONT, texts->getString(CONTINUE_TEXT_KEY), {centre.x, low.y + 40}, 0.8f,
                  {200, 200, 200});
     } else {
-        replay_ = makeButton(texts->getString("Replay"), {centre.x - 120, low.y + 50}, std::move(first));
-        map_ = makeButton(texts->getString("Map"), {centre.x + 120, low.y + 50}, std::move(second));
+        replay_ =
+            makeButton(texts->getString(REPLAY_TEXT_KEY), {centre.x - 120, low.y + 50}, std::move(first));
+        map_ = makeButton(texts->getString(MAP_TEXT_KEY), {centre.x + 120, low.y + 50}, std::move(second));
     }
 
     auto* touches = engine::EventListenerTouchOneByOne::create();

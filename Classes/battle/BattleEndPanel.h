@@ -25,6 +25,13 @@ public:
     static constexpr const char* TEXT_FONT = "Fonts/MinionBM_White.fnt";
     static constexpr const char* BUTTON_FRAME = "LayoutImages/Game Scene/dialog_button.png";
     static constexpr int Z_ORDER = 1000;
+    static constexpr const char* VICTORY_TEXT_KEY = "VictoryTitle";
+    static constexpr const char* DEFEAT_TEXT_KEY = "DefeatTitle";
+    static constexpr const char* REWARDS_TEXT_KEY = "Rewards";
+    static constexpr const char* NO_REWARDS_TEXT_KEY = "NoRewards";
+    static constexpr const char* CONTINUE_TEXT_KEY = "TapToContinue";
+    static constexpr const char* REPLAY_TEXT_KEY = "Replay";
+    static constexpr const char* MAP_TEXT_KEY = "Map";
 
     static BattleEndPanel* createVictory(const RewardList& rewards, Callback onContinue);
     static BattleEndPanel* createDefeat(const RewardList& rewards, Callback onReplay, Callback onMap);

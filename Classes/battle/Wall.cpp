@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/EventDispatcherHelper.h"
 #include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"

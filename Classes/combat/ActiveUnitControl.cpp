@@ -14,6 +14,7 @@
 #include "input/EventDispatcher.h"
 #include "input/Touch.h"
 #include "media/Sprite.h"
+#include "media/SpriteBatchNode.h"
 #include "media/SpriteFrameCache.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/PhysicsSystem.h"
@@ -278,6 +279,9 @@ engine::Node* ActiveUnitControl::unitAt(const engine::Vec2& point) const {
 bool ActiveUnitControl::aimingBegan(const engine::Vec2& point) {
     if (!aimSprite_ || aimSprite_->getParent() || point.x <= aimingArea_.getMinX()) return false;
     engine::Node* layer = TagManager::getInstance().getObject<engine::Node>(GameTags::GROUND_EFFECTS);
+    // A batched mark layer draws only its own sheet: a marker of another sheet goes beside it.
+    auto* batch = dynamic_cast<engine::SpriteBatchNode*>(layer);
+    if (batch && batch->getTexture() != aimSprite_->getTexture()) layer = batch->getParent();
     if (!layer) layer = orderNode_.get();
     if (!layer) return false;
     const engine::Vec2 clamped(point.x, std::clamp(point.y, aimingArea_.getMinY(), aimingArea_.getMaxY()));

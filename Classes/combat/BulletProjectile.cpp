@@ -25,9 +25,12 @@ BulletProjectile::~BulletProjectile() = default;
 
 bool BulletProjectile::init() {
     Projectile::init();
-    registerAttribute("Penetrate", Attribute::create(0));
-    registerAttribute("Aimed", Attribute::create(0));
-    registerAttribute("Boomerang", Attribute::create(0));
+    penetrate_ = Attribute::create(0);
+    aimed_ = Attribute::create(0);
+    boomerang_ = Attribute::create(0);
+    registerAttribute("Penetrate", penetrate_);
+    registerAttribute("Aimed", aimed_);
+    registerAttribute("Boomerang", boomerang_);
     return true;
 }
 
@@ -43,13 +46,13 @@ void BulletProjectile::setupWithDictionary(const engine::VariantMap& dictionary)
 }
 
 bool BulletProjectile::isPenetrating() const {
-    return getAttribute("Penetrate")->getValue() > EPSILON;
+    return penetrate_->getValue() > EPSILON;
 }
 bool BulletProjectile::isAimed() const {
-    return getAttribute("Aimed")->getValue() > EPSILON;
+    return aimed_->getValue() > EPSILON;
 }
 bool BulletProjectile::isBoomerang() const {
-    return getAttribute("Boomerang")->getValue() > EPSILON;
+    return boomerang_->getValue() > EPSILON;
 }
 
 engine::Vec2 BulletProjectile::getStartPosition() {

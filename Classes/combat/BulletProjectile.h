@@ -71,6 +71,10 @@ private:
     bool harmTargetOnly_ = false;
     bool fading_ = false;
     int maxHits_ = 2;
+    // Read at every contact: kept at hand rather than looked up by name (registered, so held).
+    Attribute* penetrate_ = nullptr;
+    Attribute* aimed_ = nullptr;
+    Attribute* boomerang_ = nullptr;
     std::vector<engine::RefPtr<NodeLinkComponent>> hitList_;
 };
 

@@ -80,7 +80,7 @@ protected:
     // Subclasses (a wall part's health) are made through makeAutoreleased like this class.
     HealthComponent() = default;
     bool init(float maxHealth);
-    virtual void didAddListener(HealthListener* listener) override;
+    void didAddListener(HealthListener* listener) override;
 
 private:
     template <class T, class... Args>

@@ -21,7 +21,7 @@ from artgen import fill_and_outline, rgb, rounded_rect, shade, text, vertical_gr
 SLANT = 1 / 6.3137507
 
 
-def draw_cave_back(ctx, w, h, spec):
+def draw_cave_back(ctx, w, h, look):
     ctx.rectangle(0, 0, w, h)
     ctx.set_source(vertical_gradient(0, h, (0.05, 0.05, 0.09), (0.22, 0.18, 0.2)))
     ctx.fill()
@@ -60,7 +60,7 @@ def ground_outline(ctx, w, h):
     ctx.close_path()
 
 
-def draw_cave_ground(ctx, w, h, spec):
+def draw_cave_ground(ctx, w, h, look):
     ground_outline(ctx, w, h)
     ctx.set_source(vertical_gradient(0, h, (0.3, 0.26, 0.24), (0.46, 0.4, 0.34)))
     ctx.fill()
@@ -84,13 +84,13 @@ def draw_cave_ground(ctx, w, h, spec):
     ctx.stroke()
 
 
-def draw_stencil(ctx, w, h, spec):
+def draw_stencil(ctx, w, h, look):
     ground_outline(ctx, w, h)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
 
 
-def draw_wall_part(ctx, w, h, spec):
+def draw_wall_part(ctx, w, h, look):
     # A block of stone leaning right with the field's slant; the bottom left corner is the foot.
     lean = h * SLANT
     body = w - lean
@@ -116,14 +116,14 @@ def draw_wall_part(ctx, w, h, spec):
             ctx.line_to(x + (h - y1) * SLANT, y1)
     ctx.stroke()
     # Battlements on the top part.
-    if spec.get("top"):
+    if look.get("top"):
         for i in range(3):
             ctx.rectangle(lean + 6 + i * body / 3, 0, body / 5, 10)
         ctx.set_source_rgba(0, 0, 0, 0.25)
         ctx.fill()
 
 
-def draw_crack(ctx, w, h, spec):
+def draw_crack(ctx, w, h, look):
     # White so that the game can tint it; thick dark-edged strokes read on any stone.
     paths = [[(0.5, 0.02), (0.42, 0.25), (0.58, 0.45), (0.4, 0.7), (0.55, 0.98)],
              [(0.42, 0.25), (0.15, 0.35), (0.05, 0.5)],
@@ -141,15 +141,15 @@ def draw_crack(ctx, w, h, spec):
         ctx.stroke()
 
 
-def draw_heal_button(ctx, w, h, spec):
+def draw_heal_button(ctx, w, h, look):
     artgen.draw_orb(ctx, w, h, {"color": "#4fbf5a"})
     ctx.rectangle(w * 0.42, h * 0.22, w * 0.16, h * 0.56)
     ctx.rectangle(w * 0.22, h * 0.42, w * 0.56, h * 0.16)
     fill_and_outline(ctx, (1, 1, 1), (0.1, 0.3, 0.1), 2)
 
 
-def draw_bar(ctx, w, h, spec):
-    colour = rgb(spec.get("color", "#c03030"))
+def draw_bar(ctx, w, h, look):
+    colour = rgb(look.get("color", "#c03030"))
     rounded_rect(ctx, 1, 1, w - 2, h - 2, h * 0.4)
     fill_and_outline(ctx, vertical_gradient(0, h, shade(colour, 1.5), shade(colour, 0.7)), shade(colour, 0.35), 2)
     rounded_rect(ctx, h * 0.3, h * 0.15, w - h * 0.6, h * 0.28, h * 0.14)
@@ -157,13 +157,13 @@ def draw_bar(ctx, w, h, spec):
     ctx.fill()
 
 
-def draw_bar_back(ctx, w, h, spec):
+def draw_bar_back(ctx, w, h, look):
     rounded_rect(ctx, 1, 1, w - 2, h - 2, h * 0.4)
-    fill_and_outline(ctx, vertical_gradient(0, h, (0.08, 0.07, 0.1), (0.22, 0.2, 0.24)), rgb(spec.get("color", "#d9b45a")), 2)
+    fill_and_outline(ctx, vertical_gradient(0, h, (0.08, 0.07, 0.1), (0.22, 0.2, 0.24)), rgb(look.get("color", "#d9b45a")), 2)
 
 
-def draw_portrait(ctx, w, h, spec):
-    colour = rgb(spec.get("color", "#4f6fa8"))
+def draw_portrait(ctx, w, h, look):
+    colour = rgb(look.get("color", "#4f6fa8"))
     rounded_rect(ctx, 3, 3, w - 6, h - 6, w * 0.2)
     fill_and_outline(ctx, vertical_gradient(0, h, shade(colour, 1.3), shade(colour, 0.5)), (0.95, 0.8, 0.4), 4)
     # A head and shoulders silhouette with the hero's initial.
@@ -175,17 +175,17 @@ def draw_portrait(ctx, w, h, spec):
     ctx.close_path()
     ctx.set_source_rgba(*shade(colour, 0.4), 0.9)
     ctx.fill()
-    text(ctx, spec["label"], w / 2, h * 0.83, h * 0.16)
+    text(ctx, look["label"], w / 2, h * 0.83, h * 0.16)
 
 
-def draw_pause(ctx, w, h, spec):
+def draw_pause(ctx, w, h, look):
     artgen.draw_orb(ctx, w, h, {"color": "#6a7fa8"})
     for x in (0.34, 0.54):
         ctx.rectangle(w * x, h * 0.28, w * 0.12, h * 0.44)
     fill_and_outline(ctx, (1, 1, 1), (0.1, 0.1, 0.2), 2)
 
 
-def draw_rune(ctx, w, h, spec):
+def draw_rune(ctx, w, h, look):
     glow = cairo.RadialGradient(w / 2, h / 2, 2, w / 2, h / 2, w / 2)
     glow.add_color_stop_rgba(0, 0.5, 0.9, 1, 0.9)
     glow.add_color_stop_rgba(0.6, 0.3, 0.6, 1, 0.5)
@@ -201,7 +201,7 @@ def draw_rune(ctx, w, h, spec):
     ctx.set_line_width(5)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
-    for path in spec["strokes"]:
+    for path in look["strokes"]:
         ctx.move_to(w * (0.5 + path[0][0] * 0.5), h * (0.5 + path[0][1] * 0.5))
         for x, y in path[1:]:
             ctx.line_to(w * (0.5 + x * 0.5), h * (0.5 + y * 0.5))
@@ -209,13 +209,13 @@ def draw_rune(ctx, w, h, spec):
     ctx.stroke()
 
 
-def draw_stain(ctx, w, h, spec):
-    colour = rgb(spec.get("color", "#7a1010"))
+def draw_stain(ctx, w, h, look):
+    colour = rgb(look.get("color", "#7a1010"))
     for i in range(7):
         a = i * 2.4
         r = min(w, h) * (0.12 + (i % 3) * 0.07)
         ctx.arc(w / 2 + math.cos(a) * w * 0.22, h / 2 + math.sin(a) * h * 0.22, r, 0, 2 * math.pi)
-        ctx.set_source_rgba(*colour, spec.get("alpha", 0.8))
+        ctx.set_source_rgba(*colour, look.get("alpha", 0.8))
         ctx.fill()
 
 
@@ -247,6 +247,7 @@ IMAGES = [
     {"path": W + "wall_top.png", "size": [152, 200], "style": "wall_part", "top": True},
     {"path": W + "crack.png", "size": [90, 150], "style": "crack"},
     {"path": W + "heal_button.png", "size": [64, 64], "style": "heal_button"},
+    {"path": "LayoutImages/Support/button_plain.png", "size": [200, 64], "style": "button", "color": "#4e8a3e"},
 ]
 
 SHEETS = [

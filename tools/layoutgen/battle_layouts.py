@@ -119,10 +119,13 @@ def game_scene(root_dir):
                    Position=pair("99%", "99%"))
     speed = menu_button("SpeedButton", "1x", frame=G + "speed.png", cls="SpeedButton", size=(96, 56),
                         Id="speed", Position=pair("94%", 640))
+    # The spell buttons (SpellButton.layout, tools/layoutgen/spell_layouts.py), rightmost first.
+    spells = [node("SubFile", File="SpellButton", Member="SpellButton", Position=pair("%d%%" % x, 70))
+              for x in (93, 84, 75)]
     root = node(Class="GameScene", ContentSize=pair("100%", "100%"), children=[
         node(Member="GameContentNode", ContentSize=pair("100%", "100%"), children=[
             node(Member="objectsNode", ContentSize=pair("100%", "100%"))]),
-        node(Id="hud", ContentSize=pair("100%", "100%"), Z=10, children=[status_bar, timer, pause, speed])])
+        node(Id="hud", ContentSize=pair("100%", "100%"), Z=10, children=[status_bar, timer, pause, speed] + spells)])
     timelines = [
         timeline("BattleStart", 0.6,
                  track("status", "Opacity", key(0, 0), key(0.6, 255)),

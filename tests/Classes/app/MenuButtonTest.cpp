@@ -40,6 +40,16 @@ TEST_F(MenuButtonTest, ClicksCloserThanTheIntervalGiveOneCall) {
     EXPECT_EQ(clicks, 2);
 }
 
+// At 3 steps a frame the button's time still moves once a frame.
+TEST_F(MenuButtonTest, FastForwardDoesNotShortenTheClickInterval) {
+    director().setTicksPerFrame(3);
+    tap({200, 200});
+    seconds(0.2f);
+    tap({200, 200});
+    EXPECT_EQ(clicks, 1);
+    director().setTicksPerFrame(1);
+}
+
 // The hit area is the bounding box (150..250 x 180..220) grown by 8 points.
 TEST_F(MenuButtonTest, TouchAreaIsTheBoxGrownByEightPoints) {
     struct Case {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
-#include "app/EventDispatcherHelper.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "base/Log.h"
 #include "battle/RunesDialog.h"
@@ -229,8 +229,7 @@ TEST_F(WallRepairTest, RunesToShowGrowWithTheDamage) {
 
 TEST_F(WallRepairTest, RepairsOnlyWhenTheFingerLiftsWithNoRunePending) {
     int fixes = 0;
-    EventDispatcherHelper::getInstance().addEventListener(
-        GameEvents::FIX_BARRIER.name(), [&](engine::EventCustom&) { ++fixes; }, this);
+    EventSubscription heard = listenEvent(GameEvents::FIX_BARRIER, [&] { ++fixes; });
     healthOf(0)->setHealth(700);
     wall->healWallPart(wall->getWallParts()[0].get());
     seconds(0.5f);
@@ -244,7 +243,6 @@ TEST_F(WallRepairTest, RepairsOnlyWhenTheFingerLiftsWithNoRunePending) {
     EXPECT_FLOAT_EQ(healthOf(0)->getHealth(), 1000);
     seconds(0.5f);
     EXPECT_EQ(dialog()->getParent(), nullptr);
-    EventDispatcherHelper::getInstance().removeEventListenersForTarget(this);
 }
 
 // A heal button tapped while the dialog hides used to show it twice and leave the count high.

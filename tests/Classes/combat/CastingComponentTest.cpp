@@ -79,6 +79,7 @@ protected:
     AnimationComponent* animation() const { return findComponent<AnimationComponent>(caster); }
 
     engine::SkeletonAnimation* caster = nullptr;
+    engine::RefPtr<engine::Node> heldCaster;  // for a caster taken out of the scene
     CastingComponent* casting = nullptr;
     engine::Node* monster = nullptr;
     std::vector<std::string> log;
@@ -254,7 +255,7 @@ TEST_F(CastingTest, ChargeListenerMayTakeSpellsAwayDuringTheUpdate) {
 TEST_F(CastingTest, LeavingTheSceneEndsTheAnimationListening) {
     Spell* spell = addReadySpell(spellData("Cast"));
     casting->castSpell(spell, TargetNode::create(monster));
-    engine::RefPtr<engine::Node> held(caster);
+    heldCaster = caster;
     caster->removeFromParent();
     EXPECT_EQ(animation()->getAnimationListener("Cast"), nullptr);
 }

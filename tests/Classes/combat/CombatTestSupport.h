@@ -92,8 +92,8 @@ struct RecordingWeaponListener : ww::WeaponListener {
 };
 
 // A running scene with a clean physics world (test shapes of PhysicsTestWorld), the game's
-// component table, a seeded generator and a clean tag registry; frames are 1/60 s and step the
-// physics too.
+// component table, a seeded generator and a clean tag registry; frames are 1/60 s (the running
+// simulation steps the physics in each).
 class CombatTest : public ::testing::Test {
 protected:
     static constexpr float FRAME = 1.0f / 60;
@@ -128,10 +128,7 @@ protected:
     // Whole frames covering `seconds`.
     void step(float seconds) {
         const int frames = static_cast<int>(seconds / FRAME + 0.5f);
-        for (int i = 0; i < std::max(frames, 1); ++i) {
-            engine::Director::getInstance().mainLoop(FRAME);
-            physics.step(FRAME);
-        }
+        for (int i = 0; i < std::max(frames, 1); ++i) engine::Director::getInstance().mainLoop(FRAME);
     }
 
     ww::PhysicsSystem& physics = ww::PhysicsSystem::getInstance();

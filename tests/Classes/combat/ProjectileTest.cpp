@@ -277,7 +277,7 @@ TEST_F(ProjectileTest, DeadSendersLeaveBulletsCloningAndHitObjectsWorking) {
     engine::Node* monster = addMonster({400, 50});
     // A bullet whose sender dies in flight, with a hit object that is itself a projectile.
     const VariantMap blast{{"Renderer", VariantMap{{"Type", "Node"}}}, {"InstantProjectile", VariantMap{}}};
-    auto* bullet = make(bulletPrefab("StraightLineProjectile", {{"HitObject", blast}}));
+    engine::RefPtr<Projectile> bullet(make(bulletPrefab("StraightLineProjectile", {{"HitObject", blast}})));
     bullet->launch(TargetPosition::create({800, 50}), sender);
     // A volley launched by the same sender.
     VariantList spawns{VariantMap{{"Delay", 0.3f}}};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <map>
 #include <memory>
 #include <string>

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes the combat sprite sheet "Images/Combat.png" with its frame list "Images/Combat.plist":
+projectiles (bolt, axe, meteor, lightning ray, acid drop, spit, trail spark), the aim markers, the
+spell icons and the spell button's parts (background, frame, charge shade, cancel cross).
+Frames are named "Combat/<name>.png".
+
+Usage: tools/artgen/combat_art.py [GameResources directory]
+Only the standard library is used (the painter and PNG writer of tools/skelgen/skelgen.py).
+"""
+import math
+import os
+import plistlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "skelgen"))
+from skelgen import Image, sd_capsule, sd_circle, sd_polygon, sd_round_rect, write_png  # noqa: E402
+
+PREFIX = "Combat/"
+
+
+def ring(r_out, r_in):
+    return lambda x, y: max(sd_circle(x, y, r_out), -sd_circle(x, y, r_in))
+
+
+def star(points, r_out, r_in):
+    corners = []
+    for i in range(points * 2):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.pi / 2 + i * math.pi / points
+        corners.append((r * math.cos(a), -r * math.sin(a)))
+    return lambda x, y: sd_polygon(x, y, corners)
+
+
+def bolt_shape(w, h):
+    return lambda x, y: sd_polygon(x, y, [(-w / 2 + 2, -1.5), (w / 2 - 10, -1.5), (w / 2 - 10, -h / 2 + 1),
+                                          (w / 2 - 1, 0), (w / 2 - 10, h / 2 - 1), (w / 2 - 10, 1.5),
+                                          (-w / 2 + 2, 1.5)])
+
+
+def lightning_shape(w, h):
+    pts_top, pts_bottom = [], []
+    steps = 8
+    for i in range(steps + 1):
+        x = -w / 2 + w * i / steps
+        off = (h * 0.25) * (1 if i % 2 else -1)
+        pts_top.append((x, off - 3))
+        pts_bottom.append((x, off + 3))
+    return lambda x, y: sd_polygon(x, y, pts_top + pts_bottom[::-1])
+
+
+def frames():
+    out = {}
+
+    def add(name, w, h, *layers):
+        img = Image(w, h)
+        for sdf, top, bottom, extra in layers:
+            img.paint(sdf, top, bottom, **extra)
+        out[name] = img
+
+    add("bolt", 48, 12, (bolt_shape(48, 12), (240, 230, 200), (150, 120, 80), {"line": 1.5}))
+    add("axe", 36, 36, (lambda x, y: sd_round_rect(x, y, 30, 5, 2), (130, 90, 50), (80, 50, 25), {"shine": False}),
+        (lambda x, y: sd_polygon(x, y, [(6, -4), (16, -14), (16, 14), (6, 4)]), (235, 236, 244), (130, 136, 150),
+         {"line": 2}))
+    add("meteor", 56, 56, (lambda x, y: sd_circle(x, y, 25), (255, 200, 80), (200, 60, 20), {"line": 2.5}),
+        (lambda x, y: sd_circle(x + 6, y + 6, 10), (255, 250, 200), (255, 180, 60), {"line": 0.5, "shine": False}))
+    add("lightning", 256, 28, (lightning_shape(256, 28), (230, 245, 255), (120, 170, 255), {"line": 1.5}))
+    add("acid", 24, 32, (lambda x, y: min(sd_circle(x, y + 4, 9), sd_polygon(x, y, [(0, -15), (8, 2), (-8, 2)])),
+                         (190, 255, 120), (60, 160, 40), {"line": 2}))
+    add("spit", 18, 18, (lambda x, y: sd_circle(x, y, 7), (170, 230, 90), (70, 130, 30), {"line": 1.5}))
+    add("trail", 16, 16, (lambda x, y: sd_circle(x, y, 6), (255, 255, 230), (255, 200, 120),
+                          {"line": 0.5, "shine": False}))
+    add("target", 64, 64, (ring(28, 22), (255, 255, 255), (200, 200, 200), {"line": 1.5, "shine": False}),
+        (lambda x, y: min(sd_round_rect(x, y, 4, 40, 1), sd_round_rect(x, y, 40, 4, 1)), (255, 255, 255),
+         (220, 220, 220), {"line": 1, "shine": False}))
+    add("target_wall", 64, 64, (ring(28, 22), (160, 255, 160), (90, 200, 90), {"line": 1.5, "shine": False}))
+    # Spell icons: a readable emblem each on a dark disc.
+    disc = (lambda x, y: sd_circle(x, y, 30), (70, 60, 90), (30, 24, 40), {"line": 2})
+    add("icon_meteor", 64, 64, disc, (lambda x, y: sd_circle(x - 4, y + 4, 14), (255, 200, 80), (210, 70, 20),
+                                      {"line": 2}),
+        (lambda x, y: sd_capsule(x - 14, y + 14, 6, 22), (255, 150, 60), (200, 60, 20), {"line": 1}))
+    add("icon_lightning", 64, 64, disc,
+        (lambda x, y: sd_polygon(x, y, [(4, -26), (-12, 4), (0, 4), (-6, 26), (14, -6), (2, -6)]),
+         (240, 250, 255), (120, 170, 255), {"line": 2}))
+    add("icon_fury", 64, 64, disc, (star(5, 24, 10), (255, 120, 90), (190, 30, 30), {"line": 2}))
+    add("icon_acid", 64, 64, disc, (lambda x, y: min(sd_circle(x, y + 6, 13), sd_polygon(x, y, [(0, -22), (12, 2),
+                                                                                               (-12, 2)])),
+                                    (190, 255, 120), (60, 160, 40), {"line": 2}))
+    # The spell button's parts, layered around the shade.
+    add("spell_background", 88, 88, (lambda x, y: sd_circle(x, y, 42), (60, 54, 70), (24, 20, 30), {"line": 2}))
+    add("spell_frame", 92, 92, (ring(45, 37), (240, 210, 130), (160, 120, 60), {"line": 2}))
+    add("spell_charge", 76, 76, (lambda x, y: sd_circle(x, y, 37), (20, 20, 30), (20, 20, 30),
+                                 {"line": 0.5, "shine": False}))
+    add("spell_cancel", 40, 40, (lambda x, y: min(sd_round_rect(x * 0.7071 - y * 0.7071, x * 0.7071 + y * 0.7071, 34,
+                                                                8, 3),
+                                                  sd_round_rect(x * 0.7071 + y * 0.7071, y * 0.7071 - x * 0.7071, 34,
+                                                                8, 3)),
+                                 (255, 110, 100), (190, 30, 30), {"line": 2}))
+    return out
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "GameResources")
+    images = frames()
+    # Shelf packing, tallest first.
+    width, pad = 512, 2
+    x = y = shelf = 0
+    placed = {}
+    for name in sorted(images, key=lambda n: (-images[n].h, n)):
+        img = images[name]
+        if x + img.w > width:
+            x, y, shelf = 0, y + shelf + pad, 0
+        placed[name] = (x, y)
+        x += img.w + pad
+        shelf = max(shelf, img.h)
+    height = y + shelf
+    rgba = bytearray(width * height * 4)
+    for name, (px, py) in placed.items():
+        img = images[name]
+        for j in range(img.h):
+            for i in range(img.w):
+                p = img.px[j * img.w + i]
+                o = ((py + j) * width + px + i) * 4
+                # The sheet is stored top row first; the painter's y grows downwards too.
+                rgba[o:o + 4] = bytes([int(p[0] + 0.5), int(p[1] + 0.5), int(p[2] + 0.5), int(p[3] * 255 + 0.5)])
+    out_dir = os.path.join(root, "Images")
+    os.makedirs(out_dir, exist_ok=True)
+    write_png(os.path.join(out_dir, "Combat.png"), width, height, rgba)
+    sheet = {"frames": {}, "metadata": {"format": 2, "size": "{%d,%d}" % (width, height),
+                                        "textureFileName": "Combat.png"}}
+    for name in sorted(placed):
+        img, (px, py) = images[name], placed[name]
+        sheet["frames"][PREFIX + name + ".png"] = {
+            "frame": "{{%d,%d},{%d,%d}}" % (px, py, img.w, img.h), "offset": "{0,0}", "rotated": False,
+            "sourceSize": "{%d,%d}" % (img.w, img.h)}
+    with open(os.path.join(out_dir, "Combat.plist"), "wb") as f:
+        plistlib.dump(sheet, f, fmt=plistlib.FMT_XML)
+    print("combat_art: wrote", len(placed), "frames")
+
+
+if __name__ == "__main__":
+    main()
