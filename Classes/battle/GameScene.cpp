@@ -30,6 +30,7 @@
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
 #include "combat/ActiveUnitControl.h"
+#include "combat/AuraProjectile.h"
 #include "combat/CastingComponent.h"
 #include "combat/DamageType.h"
 #include "combat/SpellButton.h"
@@ -49,12 +50,14 @@
 #include "physics/PhysicsSystem.h"
 #include "platform/FileUtils.h"
 #include "progression/EnergyHandler.h"
+#include "progression/InventoryItem.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
 #include "scene/Director.h"
 #include "units/AnimationComponent.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
+#include "units/TargetNode.h"
 #include "units/TeamComponent.h"
 #include "units/UnitSpawnerComponent.h"
 
@@ -814,8 +817,22 @@ void GameScene::spawnItem(SpawnItemInfo* info) {
             holder->stopAllActions();
             holder->runAction(engine::Sequence::create(
                 engine::EaseIn::create(engine::MoveTo::create(1, target), 2), engine::RemoveSelf::create()));
+            launchItemAura(kept->getItem(), duration);
         });
     objectsNode_->addChild(holder);
+}
+
+void GameScene::launchItemAura(InventoryItem* item, float duration) {
+    // A picked-up drop has no owner: its aura gives the hero the item's effects, and goes with it.
+    if (!item || !hero_ || !hero_->getParent() || !objectsNode_) return;
+    engine::Node* node = engine::Sprite::createWithSpriteFrameName(ITEM_AURA_FRAME);
+    if (!node) node = engine::Node::create();
+    AuraProjectile* aura = AuraProjectile::create();
+    node->addComponent(aura);
+    aura->getAttribute("Duration")->setBaseValue(duration);
+    aura->addEffects(item->getEffects());
+    objectsNode_->addChild(node);
+    aura->launch(TargetNode::create(hero_.get()), nullptr);
 }
 
 void GameScene::shake(float amplitude, float rotation, float duration) {

@@ -29,6 +29,7 @@ class ActiveUnitControl;
 class BattleEndPanel;
 class BattleField;
 class HeroStatusBar;
+class InventoryItem;
 class Level;
 class LevelManager;
 class Prefab;
@@ -77,6 +78,7 @@ public:
     static constexpr const char* UNITS_FOLDER = "Units/";
     static constexpr const char* RENDERER_KEY = "Renderer";
     static constexpr const char* PREFAB_EXTENSION = ".plist";
+    static constexpr const char* ITEM_AURA_FRAME = "Area/aura.png";
     static constexpr const char* BATTLE_SHEETS[4] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
                                                      "Images/Combat.plist", "Images/Area.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
@@ -133,6 +135,8 @@ public:
     engine::Node* addPlayer(Prefab* prefab, const engine::Vec2& point);
     void spawnItem(SpawnItemInfo* info) override;
     void shake(float amplitude, float rotation, float duration);
+    // The aura of a picked-up drop: the item's effects on the hero for `duration` seconds.
+    void launchItemAura(InventoryItem* item, float duration);
     void runAnimation(const std::string& name);
     void decreaseEnergy() override;
     void replay() override;

@@ -26,10 +26,12 @@
 #include "battle/LevelManager.h"
 #include "battle/PauseDialog.h"
 #include "battle/SimpleStatusBar.h"
+#include "battle/SpawnItemInfo.h"
 #include "battle/SpeedButton.h"
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
+#include "combat/EffectsComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
@@ -508,6 +510,28 @@ TEST_F(BattleSpeedTest, ThreeTimesFasterEndsAtTheSameStepWithTheSameField) {
     EXPECT_EQ(fast, normal);
     EXPECT_GT(normal.endStep, 200u);
     for (const engine::Vec2& position : normal.positions) EXPECT_LT(position.x, 1000);  // they walked in
+}
+
+// A picked-up drop puts an aura on the hero: the item's effects for the drawn 5 to 11 seconds.
+TEST_F(GameSceneTest, PickedUpDropGivesTheHeroAnAuraOfItsEffects) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    SpawnItemInfo* info = SpawnItemInfo::create();
+    info->setItemPath("Items/AuraTestPotion.plist");
+    info->setLocation({500, 200});
+    info->setStayDuration(10);
+    battle->spawnItem(info);
+    engine::RefPtr<engine::Node> dropped(battle->getObjectsNode()->getChildren().back());
+    seconds(0.8f);
+    ASSERT_TRUE(tap(centreOf(dropped.get())));
+    auto* effects =
+        dynamic_cast<EffectsComponent*>(battle->getHero()->getComponent(EffectsComponent::COMPONENT_NAME));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(effects->getDurationEffects().size(), 1u);
+    const float duration = effects->getDurationEffects()[0]->getDuration();
+    EXPECT_GE(duration, 5);
+    EXPECT_LE(duration, 11);
+    seconds(duration + 0.5f);
+    EXPECT_TRUE(effects->getDurationEffects().empty());
 }
 
 }  // namespace
