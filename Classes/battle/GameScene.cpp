@@ -33,6 +33,7 @@
 #include "combat/AuraProjectile.h"
 #include "combat/CastingComponent.h"
 #include "combat/DamageType.h"
+#include "combat/Projectile.h"
 #include "combat/SpellButton.h"
 #include "combat/SpellButtonLoader.h"
 #include "combat/WeaponComponent.h"
@@ -47,6 +48,7 @@
 #include "media/Sprite.h"
 #include "media/SpriteFrameCache.h"
 #include "media/TextureCache.h"
+#include "physics/PhysicsComponent.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/FileUtils.h"
 #include "progression/EnergyHandler.h"
@@ -646,7 +648,22 @@ void GameScene::stopBattle() {
     engine::Director::getInstance().setTimeScale(1);
     engine::Director::getInstance().setTicksPerFrame(1);
     postEvent(GameEvents::GAME_OVER);
+    stopProjectiles();
     Profile::getInstance()->saveAchievements();
+}
+
+void GameScene::stopProjectiles() {
+    if (!objectsNode_) return;
+    // Over a copy: a projectile told its flight stopped may remove itself or release another.
+    const std::vector<engine::RefPtr<engine::Node>> children(objectsNode_->getChildren().begin(),
+                                                             objectsNode_->getChildren().end());
+    for (const auto& child : children) {
+        if (!findComponent<Projectile>(child.get())) continue;
+        if (auto* movement = findComponent<MovementComponent>(child.get())) movement->stopMovement(true);
+        if (auto* physics = findComponent<PhysicsComponent>(child.get())) physics->setEnabled(false);
+        child->stopAllActions();
+        child->unscheduleUpdate();
+    }
 }
 
 void GameScene::killEnemies(float animationScale) {

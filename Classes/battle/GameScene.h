@@ -126,6 +126,9 @@ public:
     void resumeGame() override;
     void showPauseDialog();
     void stopBattle();
+    // Freezes every projectile in the objects node: its flight stops (with notice), its body,
+    // timers and per-frame update too.
+    void stopProjectiles();
     void victory() override;
     void defeat() override;
 

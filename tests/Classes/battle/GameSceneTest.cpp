@@ -31,10 +31,14 @@
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
+#include "combat/BarrelProjectile.h"
 #include "combat/EffectsComponent.h"
 #include "entity/ComponentsLoader.h"
+#include "entity/Prefab.h"
+#include "media/SpriteFrameCache.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
+#include "physics/PhysicsComponent.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/UserDefault.h"
 #include "progression/EnergyHandler.h"
@@ -42,6 +46,7 @@
 #include "progression/Profile.h"
 #include "screens/Dialog.h"
 #include "units/HealthComponent.h"
+#include "units/TargetPosition.h"
 #include "units/TeamComponent.h"
 
 using namespace ww;
@@ -532,6 +537,30 @@ TEST_F(GameSceneTest, PickedUpDropGivesTheHeroAnAuraOfItsEffects) {
     EXPECT_LE(duration, 11);
     seconds(duration + 0.5f);
     EXPECT_TRUE(effects->getDurationEffects().empty());
+}
+
+// Ending the battle freezes the projectiles: a barrel rolling in, even one already touched, never
+// explodes afterwards.
+TEST_F(GameSceneTest, StoppedBattleLeavesRollingBarrelsUnexploded) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Area.plist");
+    engine::RefPtr<Prefab> prefab(Prefab::createWithContentsOfFile("Projectiles/Barrel.plist"));
+    for (bool touched : {false, true}) {
+        SCOPED_TRACE(touched);
+        engine::RefPtr<engine::Node> node(prefab->instantiate());
+        battle->getObjectsNode()->addChild(node.get());
+        auto* barrel = dynamic_cast<BarrelProjectile*>(node->getComponent(Projectile::COMPONENT_NAME));
+        ASSERT_NE(barrel, nullptr);
+        barrel->launch(TargetPosition::create({600, 150}), battle->getHero());
+        seconds(0.2f);
+        if (touched)
+            barrel->onEnterCollision(nullptr, dynamic_cast<PhysicsComponent*>(battle->getHero()->getComponent(
+                                                  PhysicsComponent::COMPONENT_NAME)));
+        battle->stopBattle();
+        seconds(3);
+        EXPECT_FALSE(barrel->hasExploded());
+        node->removeFromParent();
+    }
 }
 
 }  // namespace
