@@ -6,11 +6,13 @@
 #include "app/GameEvents.h"
 #include "app/ValueCache.h"
 #include "base/Log.h"
+#include "combat/AnimationProjectile.h"
 #include "combat/AuraProjectile.h"
 #include "combat/BarrelProjectile.h"
 #include "combat/ExplosionProjectile.h"
 #include "combat/GrenadeProjectile.h"
 #include "combat/GroundAreaProjectile.h"
+#include "combat/LifeDrainProjectile.h"
 #include "combat/MineProjectile.h"
 #include "combat/SelfExplosionProjectile.h"
 #include "combat/WallAttachmentProjectile.h"
@@ -67,6 +69,10 @@ TEST_F(AreaContentTest, EveryShippedAreaProjectileBuildsAsItsClass) {
         {"Projectiles/Grenade.plist",
          [](Projectile* p) { return dynamic_cast<GrenadeProjectile*>(p) != nullptr; }},
         {"Projectiles/Aura.plist", [](Projectile* p) { return dynamic_cast<AuraProjectile*>(p) != nullptr; }},
+        {"Projectiles/Drain.plist",
+         [](Projectile* p) { return dynamic_cast<LifeDrainProjectile*>(p) != nullptr; }},
+        {"Projectiles/RuneStrike.plist",
+         [](Projectile* p) { return dynamic_cast<AnimationProjectile*>(p) != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -92,6 +98,44 @@ TEST_F(AreaContentTest, ShippedExplosionPlaysItsFramesLeavesAScorchAndGoes) {
     EXPECT_EQ(groundEffects->getChildrenCount(), 1u);
     EXPECT_NE(node->getParent(), nullptr);
     step(0.4f);
+    EXPECT_EQ(node->getParent(), nullptr);
+}
+
+TEST_F(AreaContentTest, ShippedFireFieldAppearsBurnsAndBurnsOut) {
+    engine::Node* hero = engine::Node::create();
+    hero->addComponent(NodeLinkComponent::create());
+    scene->addChild(hero);
+    engine::RefPtr<Prefab> prefab(Prefab::createWithContentsOfFile("Projectiles/FireField.plist"));
+    engine::RefPtr<engine::Node> node(prefab->instantiate());
+    scene->addChild(node.get());
+    auto* field = dynamic_cast<StaticAreaProjectile*>(findComponent<Projectile>(node.get()));
+    ASSERT_NE(field, nullptr);
+    field->launch(TargetPosition::create({600, 100}), hero);
+    step(5.5f);
+    EXPECT_NE(node->getParent(), nullptr);
+    step(1.2f);  // six seconds and the expire animation
+    EXPECT_EQ(node->getParent(), nullptr);
+}
+
+TEST_F(AreaContentTest, ShippedRuneStrikeReleasesTwoBlasts) {
+    engine::Node* objects = engine::Node::create();
+    scene->addChild(objects);
+    engine::RefPtr<Prefab> prefab(Prefab::createWithContentsOfFile("Projectiles/RuneStrike.plist"));
+    engine::RefPtr<engine::Node> node(prefab->instantiate());
+    objects->addChild(node.get());
+    findComponent<Projectile>(node.get())->launch(TargetPosition::create({600, 100}), nullptr);
+    int blasts = 0;
+    for (int i = 0; i < 60; ++i) {
+        step(FRAME);
+        for (engine::Node* child : objects->getChildren())
+            if (child != node.get() && findComponent<ExplosionProjectile>(child)) {
+                ++blasts;
+                child->setTag(1);
+            }
+        for (engine::Node* child : std::vector<engine::Node*>(objects->getChildren()))
+            if (child->getTag() == 1) child->removeFromParent();
+    }
+    EXPECT_EQ(blasts, 2);
     EXPECT_EQ(node->getParent(), nullptr);
 }
 
