@@ -140,8 +140,8 @@ TEST_F(LaunchQueueTest, EveryQueuedFileIsShipped) {
     engine::ScopedLogCapture log;
     engine::RefPtr<PreloadingScene> screen = GameApplication::createLaunchLoadingScreen();
     const PreloadQueue& queue = screen->getQueue();
-    EXPECT_GE(queue.getImageCount(), 4u);  // at least one file from each launch folder
-    EXPECT_EQ(queue.getFrameFileCount(), 8u);
+    EXPECT_GE(queue.getImageCount(), 5u);  // at least one file from each launch folder
+    EXPECT_EQ(queue.getFrameFileCount(), 9u);
     for (const auto* set : {&queue.getImages(), &queue.getFrameFiles()})
         for (const std::string& path : *set) EXPECT_TRUE(engine::FileUtils::isAbsolutePath(path)) << path;
     EXPECT_EQ(log.assertionCount(), 0u);

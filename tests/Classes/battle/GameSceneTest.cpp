@@ -17,6 +17,7 @@
 #include "app/TagManager.h"
 #include "app/TweenDisplayNode.h"
 #include "app/ValueCache.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/BattleEndPanel.h"
 #include "battle/BattleField.h"
@@ -31,10 +32,15 @@
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
+#include "combat/ActiveUnitControl.h"
 #include "combat/BarrelProjectile.h"
 #include "combat/EffectsComponent.h"
+#include "combat/Projectile.h"
+#include "combat/SpellButton.h"
+#include "combat/WeaponComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/Prefab.h"
+#include "media/ProgressTimer.h"
 #include "media/SpriteFrameCache.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
@@ -44,6 +50,7 @@
 #include "progression/EnergyHandler.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
+#include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
 #include "units/HealthComponent.h"
 #include "units/TargetPosition.h"
@@ -56,8 +63,9 @@ using engine::VariantMap;
 
 namespace {
 
-// Energy regenerates with the clock while a test runs: a charge shows as a drop of about one.
-constexpr float ENERGY_TOLERANCE = 0.05f;
+// The fixture holds the clock still, so energy never regenerates during a test: a charge is a drop
+// of exactly one (a slow run under the sanitizers used to regenerate past a looser tolerance).
+constexpr float ENERGY_TOLERANCE = 1e-4f;
 
 VariantMap monster(int line, bool statusBar = false) {
     VariantMap entry{{"Type", "TestMonster"}, {"Line", line}};
@@ -85,6 +93,9 @@ Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 
 // The battle over the shipped content and the fixture monsters, with a fresh profile.
 class GameSceneTest : public battletest::SceneFixture {
 protected:
+    engine::ManualClock clock;
+    engine::ScopedClock clockInUse{clock};
+
     void SetUp() override {
         SceneFixture::SetUp();
         engine::FileUtils::getInstance().setSearchPaths(
@@ -561,6 +572,49 @@ TEST_F(GameSceneTest, StoppedBattleLeavesRollingBarrelsUnexploded) {
         EXPECT_FALSE(barrel->hasExploded());
         node->removeFromParent();
     }
+}
+
+TEST_F(GameSceneTest, HeroShootsWhereTheFingerIsAndItsSpellButtonsCharge) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    ActiveUnitControl* control = battle->getActiveControl();
+    ASSERT_NE(control, nullptr);
+    auto* weapon = findComponent<WeaponComponent>(battle->getHero());
+    ASSERT_TRUE(weapon && weapon->getWeaponItem());
+    const float fullMagazine = weapon->getWeaponItem()->getAmmoCount();
+
+    // The FastAccess spells, rightmost button first.
+    const std::vector<SpellButton*>& buttons = battle->getSpellControls();
+    ASSERT_EQ(buttons.size(), 3u);
+    const char* const names[] = {"Meteor", "Lightning", "Fury"};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        ASSERT_NE(buttons[i]->getSpell(), nullptr);
+        EXPECT_EQ(buttons[i]->getSpell()->getName(), names[i]);
+        if (i > 0) EXPECT_LT(buttons[i]->getPositionX(), buttons[i - 1]->getPositionX());
+    }
+
+    struct LowestAmmo : WeaponListener {
+        void onChangedAmmoCount(int count, float) override { lowest = std::min(lowest, count); }
+        int lowest = 1000;
+    } heard;
+    weapon->addListener(&heard);
+    ASSERT_TRUE(control->attackBegan({700, 300}));
+    EXPECT_EQ(weapon->getTarget()->getPosition(), (engine::Vec2{700, 300}));
+    seconds(1.5f);
+    control->attackEnded();
+    weapon->removeListener(&heard);
+    EXPECT_LT(heard.lowest, static_cast<int>(fullMagazine));  // bolts went out (the magazine refills fast)
+    ASSERT_NE(buttons[0]->getChargeIndicator(), nullptr);
+    EXPECT_TRUE(buttons[0]->getChargeIndicator()->isVisible());  // shaded while charging
+
+    // A press selects and starts aiming; a second press cancels.
+    buttons[2]->getSpell()->charge(100);
+    battle->onButtonPressed(buttons[1]);
+    EXPECT_TRUE(buttons[1]->isSelected());
+    EXPECT_TRUE(control->isAiming());
+    battle->onButtonPressed(buttons[1]);
+    EXPECT_FALSE(buttons[1]->isSelected());
+    EXPECT_FALSE(control->isAiming());
+    EXPECT_FLOAT_EQ(engine::Director::getInstance().getTimeScale(), 1);
 }
 
 }  // namespace
