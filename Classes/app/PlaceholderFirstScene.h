@@ -35,6 +35,8 @@ public:
     static engine::Scene* createScene(StartBattle startBattle = {});
     // The battles of the directory index's "Levels/" folder, sorted by name.
     static std::vector<std::string> getLevelNames();
+    // A hero below one energy gets the refill dialog instead of the battle; true when it was offered.
+    static bool offerRefillWhenTired(const std::string& hero);
 };
 
 }  // namespace ww
