@@ -6,7 +6,9 @@
 #include "app/FileUtilsExtension.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
+#include "app/PreloadingScene.h"
 #include "bridges/CurrencyScreen.h"
+#include "input/EventDispatcher.h"
 #include "layout/LayoutReader.h"
 #include "media/Label.h"
 #include "media/LayerColor.h"
@@ -107,6 +109,25 @@ bool PlaceholderFirstScene::offerRefillWhenTired(const std::string& hero) {
         dialog->show();
     }
     return true;
+}
+
+void PlaceholderFirstScene::enableDevKeys(engine::Scene* scene) {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](engine::KeyCode key, engine::Event&) {
+        if (key == engine::KeyCode::E) {
+            Profile* profile = Profile::getInstance();
+            if (EnergyHandler* energy = profile ? profile->getEnergyHandler() : nullptr)
+                for (const std::string& hero : HEROES) energy->decreaseEnergy(hero, energy->getEnergy(hero));
+        } else if (key == engine::KeyCode::L) {
+            PreloadingScene* loading = PreloadingScene::createAsDialog();
+            if (!loading) return;
+            loading->preloadResources(DEV_LOADING_FILES);
+            engine::RefPtr<PreloadingScene> held(loading);
+            loading->setCallback([held] { held->hide(true); });
+            loading->show();
+        }
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, scene);
 }
 
 engine::Scene* PlaceholderFirstScene::createScene(StartBattle startBattle) {

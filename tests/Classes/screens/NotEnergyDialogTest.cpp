@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Classes/app/WidgetTestSupport.h"
 #include "Classes/screens/DialogTestSupport.h"
 #include "app/Localization.h"
@@ -110,6 +113,31 @@ TEST_F(NotEnergyDialogTest, OnlyATiredHeroIsOfferedTheRefillInsteadOfTheBattle) 
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->getAcceptButton()->getTitle(), Localization::getInstance()->getString("Refill"));
     shown->hide(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotEnergyDialogTest, DevKeysEmptyTheEnergyAndShowTheLoadingDialog) {
+    PlaceholderFirstScene::enableDevKeys(scene);
+    frames(1);
+    const int before = Dialog::getVisibleDialogsCount();
+    input().dispatchKeyPressed(engine::KeyCode::L);
+    input().dispatchKeyReleased(engine::KeyCode::L);
+    EXPECT_EQ(Dialog::getVisibleDialogsCount(), before + 1);
+    // It loads, hides and goes.
+    for (int i = 0; i < 2000 && Dialog::getVisibleDialogsCount() > before; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Dialog::getVisibleDialogsCount(), before);
+
+    input().dispatchKeyPressed(engine::KeyCode::E);
+    input().dispatchKeyReleased(engine::KeyCode::E);
+    for (const std::string& hero : PlaceholderFirstScene::HEROES)
+        EXPECT_LT(profile().getEnergyHandler()->getEnergy(hero), 0.5f) << hero;  // what regenerates meanwhile
+    EXPECT_TRUE(PlaceholderFirstScene::offerRefillWhenTired(HERO));
 }
 
 }  // namespace
