@@ -236,10 +236,13 @@ void GameApplication::showFirstScreen() {
         engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
         return;
     }
-    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene(
-        [](const std::string& level, const std::string& hero) { startBattle(level, hero); }));
+    engine::Scene* firstScreen = PlaceholderFirstScene::createScene(
+        [](const std::string& level, const std::string& hero) { startBattle(level, hero); });
+    engine::Director::getInstance().replaceScene(firstScreen);
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();
-    GameScene::setDevKeysEnabled(!shell.getMetaDataValue(DEV_KEYS_KEY).empty());
+    const bool devKeys = !shell.getMetaDataValue(DEV_KEYS_KEY).empty();
+    GameScene::setDevKeysEnabled(devKeys);
+    if (devKeys) PlaceholderFirstScene::enableDevKeys(firstScreen);
     const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);
     if (level.empty()) return;
     if (!startBattle(level, shell.getMetaDataValue(START_HERO_KEY)))
