@@ -54,8 +54,8 @@
 #include "scene/Director.h"
 #include "units/AnimationComponent.h"
 #include "units/HealthComponent.h"
-#include "units/MovementComponent.h"
 #include "units/TeamComponent.h"
+#include "units/UnitController.h"
 #include "units/UnitSpawnerComponent.h"
 
 namespace ww {
@@ -144,6 +144,7 @@ GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
     if (levelManager_) levelManager_->stop();
+    if (statistics_) statistics_->stopTracking();  // someone may still hold it; the battle is over
     stopHearingHero();
     if (activeControl_) activeControl_->stop();
     ComponentsLoader::getInstance().clearCache();
@@ -301,6 +302,11 @@ bool GameScene::start() {
     if (!WW_CHECK(battleField_ && level_, "start: no battlefield or no level")) return false;
     Profile::getInstance()->openBattleField(level_->getBattleFieldName());
 
+    // 4. Statistics of this battle only: the tracker of a battle restarted in place stops here.
+    if (statistics_) statistics_->stopTracking();
+    statistics_ = StatisticTracker::create();
+    statistics_->startTracking();
+
     // 5. Tags.
     addTag(battleField_.get(), BattleField::BATTLE_FIELD_TAG);
     addTag(battleField_->getGround(), BattleField::GROUND_TAG);
@@ -395,6 +401,8 @@ engine::Node* GameScene::addPlayer(Prefab* prefab, const engine::Vec2& point) {
     hero->removeComponent(TeamComponent::COMPONENT_NAME);
     hero->addComponent(TeamComponent::create(PLAYER_TEAM, true));
     addTag(hero, HERO_TAG);
+    hero->removeComponent(UnitController::COMPONENT_NAME);
+    hero->addComponent(UnitController::create());
     heroHealth_ = healthOf(hero);
     if (heroHealth_) heroHealth_->addListener(this);
     heroWeapon_ = findComponent<WeaponComponent>(hero);
@@ -519,19 +527,7 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, int line, 
     unit->removeComponent(TeamComponent::COMPONENT_NAME);
     unit->addComponent(TeamComponent::create(ENEMIES_TEAM, true));
     objectsNode_->addChild(unit);
-    walkToWall(unit);
     return unit;
-}
-
-void GameScene::walkToWall(engine::Node* unit) {
-    // Until monsters have their own brain, a monster that can walk heads for the wall's front on
-    // its line and waits there.
-    auto* movement = dynamic_cast<MovementComponent*>(unit->getComponent(MovementComponent::COMPONENT_NAME));
-    if (!movement || !battleField_) return;
-    const engine::Vec2 front =
-        battleField_->getConvertedPosition({WALL_X + WALL_HALF_WIDTH, unit->getPositionY()});
-    movement->moveToPosition(objectsNode_->convertToWorldSpace(
-        {front.x + unit->getBoundingBox().size.width / 2, unit->getPositionY()}));
 }
 
 std::string GameScene::getUnitNameFromPath(const std::string& prefabPath) {
@@ -640,10 +636,27 @@ void GameScene::stopLevelManager() {
 }
 
 void GameScene::stopBattle() {
+    if (statistics_) {
+        statistics_->stopTracking();
+        if (level_ && level_->getLevelMode() == LevelMode::SURVIVAL) statistics_->submit();
+    }
     engine::Director::getInstance().setTimeScale(1);
     engine::Director::getInstance().setTicksPerFrame(1);
     postEvent(GameEvents::GAME_OVER);
+    stopUnits();
     Profile::getInstance()->saveAchievements();
+}
+
+void GameScene::stopUnits() {
+    // A copy of each team first: stopping a unit may change the registry.
+    for (int team : {PLAYER_TEAM, ENEMIES_TEAM}) {
+        std::vector<engine::RefPtr<engine::Node>> members;
+        for (TeamComponent* member : TeamComponent::getMembersOfTeam(team))
+            if (member && member->getOwner()) members.emplace_back(member->getOwner());
+        for (const auto& member : members)
+            if (UnitController* controller = findComponent<UnitController>(member.get()))
+                controller->stopBattle();
+    }
 }
 
 void GameScene::killEnemies(float animationScale) {

@@ -16,6 +16,7 @@
 #include "layout/LayoutInterfaces.h"
 #include "media/Texture2D.h"
 #include "progression/Reward.h"
+#include "progression/StatisticTracker.h"
 #include "scene/Node.h"
 #include "units/HealthListener.h"
 
@@ -168,6 +169,9 @@ public:
     bool isPaused() const { return paused_; }
     bool hasEnded() const { return ended_; }
     int getRestartCount() const { return restartCount_; }
+    // This battle's score and kills: a new tracker at every start; after the end it holds the
+    // battle's final figures (what the survival defeat screen shows).
+    StatisticTracker* getStatistics() const { return statistics_.get(); }
 
     // The line order for a seed: 0 .. count - 1 shuffled by the game's linear-congruential generator.
     static std::vector<int> makeLineOrder(int count, long seed);
@@ -199,7 +203,8 @@ private:
     void stopLevelManager();
     void killEnemies(float animationScale);
     void leaveBattle();
-    void walkToWall(engine::Node* unit);
+    // Every unit of the hero's team, then of the monsters', stops fighting.
+    void stopUnits();
     void showEndPanel(BattleEndPanel* panel);
     void fillSpellButtons();
     void dropActiveControl();
@@ -223,6 +228,7 @@ private:
     engine::RefPtr<ActiveUnitControl> activeControl_;
     engine::RefPtr<LevelManager> levelManager_;
     engine::RefPtr<PauseDialog> pauseDialog_;
+    engine::RefPtr<StatisticTracker> statistics_;
     std::string heroName_ = DEFAULT_HERO;
     std::vector<int> lineOrder_;
     RewardList shownRewards_;

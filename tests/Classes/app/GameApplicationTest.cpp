@@ -9,6 +9,7 @@
 #include "app/EventDispatcherHelper.h"
 #include "app/FileUtilsExtension.h"
 #include "app/GameApplication.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/PreloadingScene.h"
 #include "audio/AudioEngine.h"
@@ -16,6 +17,7 @@
 #include "bridges/AnalyticsService.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "progression/AchievementsTracker.h"
 #include "progression/Profile.h"
 #include "scene/Director.h"
 
@@ -98,6 +100,23 @@ protected:
     engine::NullAudioBackend* audio = nullptr;
     GameApplication application;
 };
+
+TEST_F(LifecycleTest, GoingToTheBackgroundSavesTheAchievements) {
+    Profile* profile = Profile::getInstance();
+    profile->getAchievementsTracker()->loadAndRestore(
+        {{{"Class", "Achievement"},
+          {"Name", "Mason"},
+          {"Tasks",
+           engine::VariantList{engine::VariantMap{
+               {"Class", "EventTracker"}, {"Name", "Fix"}, {"EventName", "FixBarrier"}, {"Count", 20}}}}}},
+        {});
+    ww::postEvent(GameEvents::FIX_BARRIER);
+    application.applicationDidEnterBackground();
+    EXPECT_EQ(engine::FileUtils::getInstance().getValueMapFromFile(profile->getAchievementsPath()),
+              (engine::VariantMap{
+                  {"Mason", engine::VariantMap{{"Fix", engine::VariantMap{{"CurrentCount", 1}}}}}}));
+    application.applicationWillEnterForeground();
+}
 
 TEST_F(LifecycleTest, BackgroundThenForegroundInOrder) {
     application.applicationDidEnterBackground();
