@@ -9,7 +9,7 @@
 #include "app/GameEvents.h"
 #include "app/GameListenersHolder.h"
 #include "app/GameRegistry.h"
-#include "app/PlaceholderFirstScene.h"
+#include "app/MainMenuScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
@@ -230,13 +230,12 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
 }
 
 void GameApplication::showFirstScreen() {
-    // TODO(launch): the main menu replaces this placeholder once it lands.
     ENGINE_LOG("Launch loading done: switching to the first screen");
     if (engine::ShellBridge::getInstance().getMetaDataValue(UnitsShowcaseScene::SHELL_KEY) == "1") {
         engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
         return;
     }
-    engine::Scene* firstScreen = PlaceholderFirstScene::createScene(
+    engine::Scene* firstScreen = MainMenuScene::createScene(
         [](const std::string& level, const std::string& hero) { startBattle(level, hero); });
     engine::Director::getInstance().replaceScene(firstScreen);
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();
