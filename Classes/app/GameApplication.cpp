@@ -10,6 +10,7 @@
 #include "app/GameListenersHolder.h"
 #include "app/GameRegistry.h"
 #include "app/MainMenuScene.h"
+#include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
