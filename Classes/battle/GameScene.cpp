@@ -29,6 +29,7 @@
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
+#include "bridges/AnalyticsService.h"
 #include "combat/ActiveUnitControl.h"
 #include "combat/AuraProjectile.h"
 #include "combat/CastingComponent.h"
@@ -69,6 +70,13 @@ namespace ww {
 namespace {
 
 constexpr const char* LEAVE_KEY = "LeaveBattle";
+
+// Battle reports to the analytics service: one category, an action per moment of the battle.
+constexpr const char* ANALYTICS_CATEGORY = "game";
+
+void report(const char* action, const std::string& label, long value = 0) {
+    AnalyticsService::getInstance().sendEvent(ANALYTICS_CATEGORY, action, label, value);
+}
 
 HealthComponent* healthOf(engine::Node* node) {
     return node ? dynamic_cast<HealthComponent*>(node->getComponent(HealthComponent::COMPONENT_NAME))
@@ -149,7 +157,7 @@ void GameScene::setDevKeysEnabled(bool enabled) {
 GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
-    if (levelManager_) levelManager_->stop();
+    if (levelManager_) levelManager_->detachFromScene();
     if (statistics_) statistics_->stopTracking();  // someone may still hold it; the battle is over
     stopHearingHero();
     if (activeControl_) activeControl_->stop();
@@ -358,6 +366,8 @@ bool GameScene::start() {
 
     // 14. The battle has begun.
     postEvent(GameEvents::START_BATTLE, heroName_);
+    report("start_level", level_->getName());
+    report("play_hero", heroName_);
     applySpeed();
     return true;
 }
@@ -383,6 +393,7 @@ void GameScene::restart() {
     runAnimation(BATTLE_START_TIMELINE);
     start();
     ++restartCount_;
+    if (level_) report("restart", level_->getName(), restartCount_);
 }
 
 engine::VariantMap GameScene::getPlayableHero(const engine::VariantMap& hero) {
@@ -638,7 +649,7 @@ void GameScene::stopLevelManager() {
     if (!levelManager_) return;
     engine::RefPtr<LevelManager> manager = levelManager_;
     levelManager_ = nullptr;
-    manager->stop();
+    manager->detachFromScene();
 }
 
 void GameScene::stopBattle() {
@@ -775,6 +786,8 @@ void GameScene::victory() {
     audio->dampMusicVolume(END_MUSIC_DAMP_SECONDS, END_MUSIC_DAMP);
     audio->playEffect(level_->getWinSoundName());
     stopLevelManager();
+    report("victory", level_->getName());
+    report("hero_victory", heroName_);
 }
 
 void GameScene::defeat() {
@@ -807,6 +820,8 @@ void GameScene::defeat() {
     audio->dampMusicVolume(END_MUSIC_DAMP_SECONDS, END_MUSIC_DAMP);
     audio->playEffect(level_->getLoseSoundName());
     stopLevelManager();
+    report("defeat", level_->getName());
+    report("hero_defeat", heroName_);
     decreaseEnergy();
 }
 

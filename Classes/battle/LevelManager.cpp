@@ -54,6 +54,7 @@ LevelManager::~LevelManager() {
 }
 
 void LevelManager::start() {
+    if (!WW_CHECK(scene_, "a wave driver started after its scene let it go")) return;
     TeamComponent::removeTeamsTracker(this);
     TeamComponent::addTeamsTracker(this);
     running_ = true;
@@ -77,12 +78,12 @@ void LevelManager::start() {
 
 void LevelManager::pause() {
     spawnNode_->pause();
-    if (TweenDisplayNode* timer = scene_->getTimerDisplay()) timer->pause();
+    if (TweenDisplayNode* timer = scene_ ? scene_->getTimerDisplay() : nullptr) timer->pause();
 }
 
 void LevelManager::resume() {
     spawnNode_->resume();
-    if (TweenDisplayNode* timer = scene_->getTimerDisplay()) timer->resume();
+    if (TweenDisplayNode* timer = scene_ ? scene_->getTimerDisplay() : nullptr) timer->resume();
 }
 
 void LevelManager::stop() {
@@ -95,6 +96,11 @@ void LevelManager::stop() {
         spawnNode_->pause();
     }
     pendingSpawns_ = 0;
+}
+
+void LevelManager::detachFromScene() {
+    stop();
+    scene_ = nullptr;
 }
 
 bool LevelManager::isLastWave() const {
@@ -215,13 +221,13 @@ void LevelManager::checkEnemies() {
 void LevelManager::victory() {
     engine::RefPtr<LevelManager> keepAlive(this);
     stop();
-    scene_->victory();
+    if (scene_) scene_->victory();
 }
 
 void LevelManager::defeat() {
     engine::RefPtr<LevelManager> keepAlive(this);
     stop();
-    scene_->defeat();
+    if (scene_) scene_->defeat();
 }
 
 void LevelManager::didAddMemberToTeam(int, TeamComponent*) {}

@@ -44,6 +44,9 @@ public:
     void pause();
     void resume();
     void stop();
+    // Stops and forgets the scene: a driver still held elsewhere (an autorelease pool, a pending
+    // call) may outlive its scene, and then never reaches it again.
+    void detachFromScene();
 
     bool isLastWave() const;
     int getCurrentWaveIndex() const { return currentWave_; }

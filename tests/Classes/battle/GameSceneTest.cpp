@@ -57,6 +57,7 @@
 #include "progression/StatisticTracker.h"
 #include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
+#include "support/RecordingAnalytics.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
 #include "units/TargetPosition.h"
@@ -254,6 +255,29 @@ TEST_F(GameSceneTest, VictoryPostsVictoryBeforeGameOverAndEndsOnce) {
     EXPECT_TRUE(Profile::getInstance()->isLevelCompleted("T-1"));
     EXPECT_EQ(battle->getLevelManager(), nullptr);
     EXPECT_EQ(director().getTicksPerFrame(), 1);
+}
+
+// Each moment of a battle reaches the analytics service once: start, restart, the end.
+TEST_F(GameSceneTest, BattleMomentsAreReportedToAnalytics) {
+    ww::testing::RecordingAnalytics analytics;
+    ASSERT_NE(enter(makeLevel({wave({monster(1)})})), nullptr);
+    const std::string hero = battle->getHeroName();
+    battle->restart();
+    battle->defeat();
+    battle->defeat();
+    const std::vector<std::string> expected = {"game/start_level/T-1/0",
+                                               "game/play_hero/" + hero + "/0",
+                                               "game/start_level/T-1/0",
+                                               "game/play_hero/" + hero + "/0",
+                                               "game/restart/T-1/1",
+                                               "game/defeat/T-1/0",
+                                               "game/hero_defeat/" + hero + "/0"};
+    EXPECT_EQ(analytics.events, expected);
+    battle->restart();
+    analytics.events.clear();
+    battle->victory();
+    EXPECT_EQ(analytics.events,
+              (std::vector<std::string>{"game/victory/T-1/0", "game/hero_victory/" + hero + "/0"}));
 }
 
 TEST_F(GameSceneTest, ClearingTheLastWaveWins) {
