@@ -4,10 +4,25 @@
 
 #include "app/Collections.h"
 #include "base/Log.h"
+#include "combat/AutoCastSpellEffect.h"
+#include "combat/CastSpellEffect.h"
 #include "combat/DamageEffect.h"
+#include "combat/GrantSpellEffect.h"
+#include "combat/HealEffect.h"
 #include "combat/ModifierEffect.h"
 #include "combat/PercentageDamageEffect.h"
+#include "combat/ProjectileSwitchEffect.h"
+#include "combat/RandomSummonEffect.h"
 #include "combat/RelativeDamageEffect.h"
+#include "combat/RewardChanceEffect.h"
+#include "combat/RewardSizeEffect.h"
+#include "combat/SpellDamageImprovement.h"
+#include "combat/SpellImprovement.h"
+#include "combat/SummonEffect.h"
+#include "combat/TeamAuraEffect.h"
+#include "combat/TimeScaleEffect.h"
+#include "combat/WallEffect.h"
+#include "combat/WeaponImpactEffect.h"
 
 namespace ww {
 
@@ -25,24 +40,24 @@ void EffectsLoader::registerDefaultEffects() {
     const std::pair<const char*, Factory> table[] = {
         {"Damage", DamageEffect::createFromDictionary},
         {"DamagePercent", PercentageDamageEffect::createFromDictionary},
-        // "Heal"                    HealEffect
+        {"Heal", HealEffect::createFromDictionary},
         {"Modifier", ModifierEffect::createFromDictionary},
-        // "WeaponImpact"            WeaponImpactEffect
-        // "GrantSpell"              GrantSpellEffect
-        // "CastSpell"               CastSpellEffect
-        // "AutoCastSpell"           AutoCastSpellEffect
+        {"WeaponImpact", WeaponImpactEffect::createFromDictionary},
+        {"GrantSpell", GrantSpellEffect::createFromDictionary},
+        {"CastSpell", CastSpellEffect::createFromDictionary},
+        {"AutoCastSpell", AutoCastSpellEffect::createFromDictionary},
         // "KnockBack"               KnockBackEffect
-        // "ImprovementSpell"        SpellImprovement
-        // "DamageImprovementSpell"  SpellDamageImprovement
-        // "TimeScale"               TimeScaleEffect
-        // "ProjectileSwitch"        ProjectileSwitchEffect
+        {"ImprovementSpell", SpellImprovement::createFromDictionary},
+        {"DamageImprovementSpell", SpellDamageImprovement::createFromDictionary},
+        {"TimeScale", TimeScaleEffect::createFromDictionary},
+        {"ProjectileSwitch", ProjectileSwitchEffect::createFromDictionary},
         {"WeaponRelativeDamage", RelativeDamageEffect::createFromDictionary},
-        // "SpawnWave"               SummonEffect
-        // "RandomSummon"            RandomSummonEffect
-        // "TeamAura"                TeamAuraEffect
-        // "Wall"                    WallEffect
-        // "RewardChance"            RewardChanceEffect
-        // "RewardSize"              RewardSizeEffect
+        {"SpawnWave", SummonEffect::createFromDictionary},
+        {"RandomSummon", RandomSummonEffect::createFromDictionary},
+        {"TeamAura", TeamAuraEffect::createFromDictionary},
+        {"Wall", WallEffect::createFromDictionary},
+        {"RewardChance", RewardChanceEffect::createFromDictionary},
+        {"RewardSize", RewardSizeEffect::createFromDictionary},
     };
     for (const auto& [name, factory] : table) registerEffectLoader(name, factory);
 }
