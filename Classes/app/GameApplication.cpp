@@ -13,7 +13,6 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
-#include "app/TweenDisplayNode.h"
 #include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -35,7 +34,6 @@
 #include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
-#include "entity/ComponentsLoader.h"
 #include "units/ActionsLoader.h"
 #include "units/DeathComponent.h"
 
@@ -174,12 +172,6 @@ void GameApplication::setupResources() {
                set.getContentScaleFactor());
 }
 
-void GameApplication::registerComponentTypes() {
-    GameRegistry::registerComponents();
-    ComponentsLoader::getInstance().setActionBuilder(
-        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
-}
-
 void GameApplication::installDeathRewards() {
     DeathComponent::setRewardHandler([](engine::Node*, const engine::VariantMap& dictionary) {
         if (Reward* reward = Reward::create(dictionary)) reward->makeRewardWithChance();
@@ -193,6 +185,12 @@ void GameApplication::installDeathRewards() {
         reward->setChance(drop.chance);
         reward->makeRewardWithChance();
     });
+}
+
+void GameApplication::registerComponentTypes() {
+    GameRegistry::registerComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
 
 void GameApplication::registerGrayscaleShader() {

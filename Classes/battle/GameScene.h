@@ -29,6 +29,7 @@ class ActiveUnitControl;
 class BattleEndPanel;
 class BattleField;
 class HeroStatusBar;
+class InventoryItem;
 class Level;
 class LevelManager;
 class Prefab;
@@ -77,8 +78,9 @@ public:
     static constexpr const char* UNITS_FOLDER = "Units/";
     static constexpr const char* RENDERER_KEY = "Renderer";
     static constexpr const char* PREFAB_EXTENSION = ".plist";
-    static constexpr const char* BATTLE_SHEETS[3] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
-                                                     "Images/Combat.plist"};
+    static constexpr const char* ITEM_AURA_FRAME = "Area/aura.png";
+    static constexpr const char* BATTLE_SHEETS[4] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
+                                                     "Images/Combat.plist", "Images/Area.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
     static constexpr float WALL_X = 220;
     static constexpr float WALL_HALF_WIDTH = 60;
@@ -124,6 +126,9 @@ public:
     void resumeGame() override;
     void showPauseDialog();
     void stopBattle();
+    // Freezes every projectile in the objects node: its flight stops (with notice), its body,
+    // timers and per-frame update too.
+    void stopProjectiles();
     void victory() override;
     void defeat() override;
 
@@ -133,6 +138,8 @@ public:
     engine::Node* addPlayer(Prefab* prefab, const engine::Vec2& point);
     void spawnItem(SpawnItemInfo* info) override;
     void shake(float amplitude, float rotation, float duration);
+    // The aura of a picked-up drop: the item's effects on the hero for `duration` seconds.
+    void launchItemAura(InventoryItem* item, float duration);
     void runAnimation(const std::string& name);
     void decreaseEnergy() override;
     void replay() override;

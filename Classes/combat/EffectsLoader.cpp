@@ -9,6 +9,7 @@
 #include "combat/DamageEffect.h"
 #include "combat/GrantSpellEffect.h"
 #include "combat/HealEffect.h"
+#include "combat/KnockBackEffect.h"
 #include "combat/ModifierEffect.h"
 #include "combat/PercentageDamageEffect.h"
 #include "combat/ProjectileSwitchEffect.h"
@@ -36,7 +37,7 @@ EffectsLoader::EffectsLoader() {
 }
 
 void EffectsLoader::registerDefaultEffects() {
-    // The effect classes by data name, in data order; the commented ones are still to come.
+    // The effect classes by data name, in data order.
     const std::pair<const char*, Factory> table[] = {
         {"Damage", DamageEffect::createFromDictionary},
         {"DamagePercent", PercentageDamageEffect::createFromDictionary},
@@ -46,7 +47,7 @@ void EffectsLoader::registerDefaultEffects() {
         {"GrantSpell", GrantSpellEffect::createFromDictionary},
         {"CastSpell", CastSpellEffect::createFromDictionary},
         {"AutoCastSpell", AutoCastSpellEffect::createFromDictionary},
-        // "KnockBack"               KnockBackEffect
+        {"KnockBack", KnockBackEffect::createFromDictionary},
         {"ImprovementSpell", SpellImprovement::createFromDictionary},
         {"DamageImprovementSpell", SpellDamageImprovement::createFromDictionary},
         {"TimeScale", TimeScaleEffect::createFromDictionary},
