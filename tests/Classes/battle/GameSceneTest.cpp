@@ -17,6 +17,7 @@
 #include "app/TagManager.h"
 #include "app/TweenDisplayNode.h"
 #include "app/ValueCache.h"
+#include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/BattleEndPanel.h"
 #include "battle/BattleField.h"
@@ -62,8 +63,9 @@ using engine::VariantMap;
 
 namespace {
 
-// Energy regenerates with the clock while a test runs: a charge shows as a drop of about one.
-constexpr float ENERGY_TOLERANCE = 0.05f;
+// The fixture holds the clock still, so energy never regenerates during a test: a charge is a drop
+// of exactly one (a slow run under the sanitizers used to regenerate past a looser tolerance).
+constexpr float ENERGY_TOLERANCE = 1e-4f;
 
 VariantMap monster(int line, bool statusBar = false) {
     VariantMap entry{{"Type", "TestMonster"}, {"Line", line}};
@@ -91,6 +93,9 @@ Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 
 // The battle over the shipped content and the fixture monsters, with a fresh profile.
 class GameSceneTest : public battletest::SceneFixture {
 protected:
+    engine::ManualClock clock;
+    engine::ScopedClock clockInUse{clock};
+
     void SetUp() override {
         SceneFixture::SetUp();
         engine::FileUtils::getInstance().setSearchPaths(
