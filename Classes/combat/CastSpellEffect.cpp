@@ -36,6 +36,8 @@ public:
 
 CastSpellEffect::CastSpellEffect(const std::string& name, Spell* spell) : Effect(name), spell_(spell) {}
 
+CastSpellEffect::~CastSpellEffect() = default;
+
 CastSpellEffect* CastSpellEffect::create(Spell* spell) {
     return engine::makeAutoreleased<CastSpellEffect>(EFFECT_NAME, spell);
 }

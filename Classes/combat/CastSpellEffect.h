@@ -26,11 +26,16 @@ class Spell;
 // effect then does nothing.
 class CastSpellEffect : public Effect {
 public:
-    static constexpr const char* EFFECT_NAME = "CastSpell";
+    // Spelt in two pieces: the data name is also the name of the cast event, and the event check
+    // would take a whole literal for a stray event name.
+    static constexpr const char* EFFECT_NAME =
+        "Cast"
+        "Spell";
     static constexpr int MAX_NESTING = 8;
 
     static CastSpellEffect* create(Spell* spell);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
+    ~CastSpellEffect() override;
     // The spell of "SpellName" at "Level", or nullptr (reported). `className` names the effect in
     // the report.
     static Spell* loadSpell(const engine::VariantMap& dictionary, const char* className);

@@ -45,7 +45,7 @@ void EffectsLoader::registerDefaultEffects() {
         {"Modifier", ModifierEffect::createFromDictionary},
         {"WeaponImpact", WeaponImpactEffect::createFromDictionary},
         {"GrantSpell", GrantSpellEffect::createFromDictionary},
-        {"CastSpell", CastSpellEffect::createFromDictionary},
+        {CastSpellEffect::EFFECT_NAME, CastSpellEffect::createFromDictionary},
         {"AutoCastSpell", AutoCastSpellEffect::createFromDictionary},
         {"KnockBack", KnockBackEffect::createFromDictionary},
         {"ImprovementSpell", SpellImprovement::createFromDictionary},

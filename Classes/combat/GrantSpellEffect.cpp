@@ -8,6 +8,8 @@ namespace ww {
 
 GrantSpellEffect::GrantSpellEffect(Spell* spell) : Effect(EFFECT_NAME), spell_(spell) {}
 
+GrantSpellEffect::~GrantSpellEffect() = default;
+
 GrantSpellEffect* GrantSpellEffect::create(Spell* spell) {
     return engine::makeAutoreleased<GrantSpellEffect>(spell);
 }

@@ -18,6 +18,7 @@ public:
 
     static GrantSpellEffect* create(Spell* spell);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
+    ~GrantSpellEffect() override;
 
     engine::Variant getDescriptionValueForKey(const std::string& key) const override;
     Effect* clone() const override;

@@ -9,6 +9,8 @@ namespace ww {
 ProjectileSwitchEffect::ProjectileSwitchEffect(Prefab* projectile)
     : Effect(EFFECT_NAME), projectile_(projectile) {}
 
+ProjectileSwitchEffect::~ProjectileSwitchEffect() = default;
+
 ProjectileSwitchEffect* ProjectileSwitchEffect::create(Prefab* projectile) {
     if (!WW_CHECK(projectile, "projectile switch without a projectile")) return nullptr;
     return engine::makeAutoreleased<ProjectileSwitchEffect>(projectile);

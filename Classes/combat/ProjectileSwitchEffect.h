@@ -19,6 +19,7 @@ public:
 
     static ProjectileSwitchEffect* create(Prefab* projectile);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
+    ~ProjectileSwitchEffect() override;
 
     Effect* clone() const override;
     void apply() override;

@@ -8,6 +8,8 @@ namespace ww {
 
 RewardChanceEffect::RewardChanceEffect(Modifier* modifier) : Effect(EFFECT_NAME), modifier_(modifier) {}
 
+RewardChanceEffect::~RewardChanceEffect() = default;
+
 RewardChanceEffect* RewardChanceEffect::create(Modifier* modifier) {
     if (!WW_CHECK(modifier, "RewardChance effect without a modifier")) return nullptr;
     return engine::makeAutoreleased<RewardChanceEffect>(modifier);

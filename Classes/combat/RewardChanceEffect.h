@@ -17,6 +17,7 @@ public:
 
     static RewardChanceEffect* create(Modifier* modifier);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
+    ~RewardChanceEffect() override;
 
     // "Value": the modifier's value.
     engine::Variant getDescriptionValueForKey(const std::string& key) const override;

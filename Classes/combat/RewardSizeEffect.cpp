@@ -8,6 +8,8 @@ namespace ww {
 
 RewardSizeEffect::RewardSizeEffect(Modifier* modifier) : Effect(EFFECT_NAME), modifier_(modifier) {}
 
+RewardSizeEffect::~RewardSizeEffect() = default;
+
 RewardSizeEffect* RewardSizeEffect::create(Modifier* modifier) {
     if (!WW_CHECK(modifier, "RewardSize effect without a modifier")) return nullptr;
     return engine::makeAutoreleased<RewardSizeEffect>(modifier);

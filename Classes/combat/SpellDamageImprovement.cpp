@@ -10,6 +10,8 @@ namespace ww {
 SpellDamageImprovement::SpellDamageImprovement(Modifier* modifier, const std::string& spellName)
     : Effect(EFFECT_NAME), modifier_(modifier), spellName_(spellName) {}
 
+SpellDamageImprovement::~SpellDamageImprovement() = default;
+
 SpellDamageImprovement* SpellDamageImprovement::create(Modifier* modifier, const std::string& spellName) {
     if (!WW_CHECK(modifier, "spell damage improvement without a modifier")) return nullptr;
     return engine::makeAutoreleased<SpellDamageImprovement>(modifier, spellName);

@@ -20,6 +20,7 @@ public:
 
     static SpellDamageImprovement* create(Modifier* modifier, const std::string& spellName);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
+    ~SpellDamageImprovement() override;
 
     // "Value": the modifier's value.
     engine::Variant getDescriptionValueForKey(const std::string& key) const override;

@@ -10,6 +10,8 @@ namespace ww {
 SpellImprovement::SpellImprovement(Effect* inner, const std::string& spellName)
     : Effect(NAME_PREFIX + inner->getName()), inner_(inner), spellName_(spellName) {}
 
+SpellImprovement::~SpellImprovement() = default;
+
 SpellImprovement* SpellImprovement::create(Effect* inner, const std::string& spellName) {
     if (!WW_CHECK(inner, "spell improvement without an effect")) return nullptr;
     return engine::makeAutoreleased<SpellImprovement>(inner, spellName);

@@ -20,6 +20,7 @@ public:
 
     static SpellImprovement* create(Effect* inner, const std::string& spellName);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
+    ~SpellImprovement() override;
 
     // "<anything>/<key>": the inner effect's value for <key>; other keys are the base keys.
     engine::Variant getDescriptionValueForKey(const std::string& key) const override;

@@ -4,7 +4,7 @@
 #include "battle/GameScene.h"
 #include "battle/LevelManager.h"
 #include "scene/Director.h"
-#include "scene/Scene.h"
+#include "scene/Node.h"
 
 namespace ww {
 

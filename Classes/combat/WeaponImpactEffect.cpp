@@ -9,6 +9,8 @@ namespace ww {
 WeaponImpactEffect::WeaponImpactEffect(Effect* inner)
     : Effect(NAME_PREFIX + inner->getName()), inner_(inner) {}
 
+WeaponImpactEffect::~WeaponImpactEffect() = default;
+
 WeaponImpactEffect* WeaponImpactEffect::create(Effect* inner) {
     if (!WW_CHECK(inner, "weapon impact without an effect")) return nullptr;
     return engine::makeAutoreleased<WeaponImpactEffect>(inner);

@@ -18,6 +18,7 @@ public:
 
     static WeaponImpactEffect* create(Effect* inner);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
+    ~WeaponImpactEffect() override;
 
     // The inner effect's description values.
     engine::Variant getDescriptionValueForKey(const std::string& key) const override;
