@@ -270,6 +270,17 @@ public:
     }
 };
 
+TEST_F(BattleEffectsTest, TheGameRunsAtNormalSpeedAfterTheBattle) {
+    RefPtr<Effect> slow = EffectsLoader::getInstance().createEffect(
+        {{"Class", "TimeScale"}, {"TimeScale", 0.5f}, {"Duration", Effect::DURATION_INFINITY}});
+    effectsOf(battle->getHero())->addDurationEffect(slow.get());
+    EXPECT_FLOAT_EQ(director().getTimeScale(), 0.5f);
+    battle->victory();
+    director().popScene();
+    frames(2);
+    EXPECT_FLOAT_EQ(director().getTimeScale(), 1);
+}
+
 class CastSpellTest : public BattleEffectsTest {
 protected:
     void SetUp() override {

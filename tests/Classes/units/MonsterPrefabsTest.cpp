@@ -64,7 +64,7 @@ protected:
 };
 
 TEST_F(MonsterPrefabsTest, EveryMonsterIsBuiltWithoutDataErrors) {
-    for (const char* name : {"Zombie", "Ghoul", "Brood", "Spiderling", "Guard"}) {
+    for (const char* name : {"Zombie", "Ghoul", "Brood", "Spiderling", "Guard", "Shaman", "BroodMother"}) {
         engine::ScopedLogCapture capture;
         Node* unit = spawn(name);
         ASSERT_NE(unit, nullptr) << name;
