@@ -3,7 +3,7 @@
 # Sourced by ./run, ./test and ./bench.
 ww_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
     libbox2d-dev libpugixml-dev libsdl2-dev libsdl2-mixer-dev libstb-dev nlohmann-json3-dev
-    libplist-dev libfreetype-dev libepoxy-dev libcairo2-dev python3-cairo python3-pil fonts-dejavu-core sox
+    libplist-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev libepoxy-dev libcairo2-dev python3-cairo python3-pil fonts-dejavu-core sox
     xvfb xauth libgl1-mesa-dri clang-format)
 
 ww_install_missing() {

@@ -80,12 +80,22 @@ void EventDispatcherHelper::dispatchEvent(const std::string& eventName, const en
     auto& dispatcher = engine::EventDispatcher::getInstance();
     if (dispatcher.isEnabled()) {
         engine::Variant payload = value;  // listeners get a pointer they may not keep
+        variantsInDispatch_.push_back(&payload);
         dispatcher.dispatchCustomEvent(eventName, &payload);
+        variantsInDispatch_.pop_back();
         return;
     }
     SchedulerHelper::getInstance().schedule(
         [eventName, value] { EventDispatcherHelper::getInstance().dispatchEvent(eventName, value); },
         RETRY_INTERVAL);
+}
+
+const engine::Variant* EventDispatcherHelper::getVariantPayload(const engine::EventCustom& event) const {
+    const void* payload = event.getUserData();
+    if (!payload) return nullptr;
+    for (const engine::Variant* variant : variantsInDispatch_)
+        if (variant == payload) return variant;
+    return nullptr;
 }
 
 std::size_t EventDispatcherHelper::getListenerCount(const std::string& eventName) const {

@@ -45,6 +45,11 @@ public:
     // Listeners of that name still registered with the engine dispatcher.
     std::size_t getListenerCount(const std::string& eventName) const;
 
+    // The Variant an event in dispatch carries, or nullptr when it carries a sender's pointer or
+    // nothing: listeners of names that come from data cannot know the payload kind otherwise.
+    // Valid for the dispatch only.
+    const engine::Variant* getVariantPayload(const engine::EventCustom& event) const;
+
 private:
     // One engine listener and its owner. Our listeners are never handed out, so dropping the
     // holder also takes the listener off the engine dispatcher.
@@ -67,6 +72,8 @@ private:
     EventDispatcherHelper() = default;
 
     std::map<std::string, std::vector<ListenerHolder>> listeners_;
+    // The Variant payloads of the dispatches under way (nested dispatches stack up).
+    std::vector<const engine::Variant*> variantsInDispatch_;
 };
 
 }  // namespace ww

@@ -23,6 +23,7 @@
 #include "bridges/AdvertisingService.h"
 #include "bridges/AnalyticsService.h"
 #include "bridges/BridgeSettings.h"
+#include "bridges/CurrencyScreen.h"
 #include "entity/ComponentsLoader.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
@@ -34,6 +35,7 @@
 #include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "screens/GameCurrencyScreen.h"
 #include "units/ActionsLoader.h"
 #include "units/DeathComponent.h"
 
@@ -76,6 +78,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     logStep(6, "layout classes");
     GameRegistry::registerLayoutClasses();
+    // Money displays and the first screen open the currency screen through this role.
+    static GameCurrencyScreen currencyScreen;
+    CurrencyScreen::setInstance(&currencyScreen);
 
     logStep(7, "textures with special pixel formats");
     preloadSpecialFormatTextures();
@@ -210,13 +215,13 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
     // Without its layout the launch still goes on, behind a bare progress bar.
     if (!screen) screen = PreloadingScene::create();
     for (const char* folder : {"LayoutImages/Main Menu", "LayoutImages/Shadows",
-                               "LayoutImages/Pads Background", "LayoutImages/Support"})
+                               "LayoutImages/Pads Background", "LayoutImages/Support", "LayoutImages/Common"})
         screen->preloadFilesFromFolder(folder);
     screen->preloadResources({"LayoutImages/Map.plist", "LayoutImages/Battle Prepare.plist",
                               "LayoutImages/MapParts.plist", "LayoutImages/Scenes Background/background.jpg",
                               "Images/Skills.plist", "Images/InventoryItems.plist",
                               "Images/InventoryItems2.plist", "Images/InventoryItems3.plist",
-                              "Images/Potions.plist"});
+                              "Images/Potions.plist", "LayoutImages/MoneyPack.plist"});
     ENGINE_LOG("Launch loading screen queued %zu images and %zu frame files",
                screen->getQueue().getImageCount(), screen->getQueue().getFrameFileCount());
     return screen;

@@ -2,7 +2,15 @@
 
 #include <utility>
 
+#include "app/AnimatedObject.h"
+#include "app/BMLabel.h"
+#include "app/ClippingMaskNode.h"
+#include "app/DescriptionPad.h"
 #include "app/MenuButton.h"
+#include "app/MoneyNode.h"
+#include "app/ProfileMoneyNode.h"
+#include "app/RewardNode.h"
+#include "app/ToggleSoundButton.h"
 #include "app/TweenDisplayNode.h"
 #include "combat/AnimationProjectile.h"
 #include "combat/AuraProjectile.h"
@@ -115,17 +123,24 @@ void GameRegistry::registerComponents() {
 }
 
 void GameRegistry::registerLayoutClasses() {
-    // In launch order; each class joins as it lands:
-    //   "ClippingNode" ClippingMaskNode, "MoneyNode" MoneyNode, "ProfileMoneyNode" ProfileMoneyNode,
-    //   "MenuButton" MenuButton, "DescriptionPad" DescriptionPad, "AnimatedObject" AnimatedObject,
-    //   "HeroSelector" HeroSelector, "TweenDisplay" TweenDisplayNode, "SoundButton" ToggleSoundButton,
-    //   "PageViewer" PageViewer, "EnergyBar" EnergyBar, "Banner" BannerNode, "RewardNode" RewardNode,
-    //   "BMLabel" BMLabel, "SkillButton" SkillButton.
+    // In launch order; the commented rows are still to come.
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
+    library.registerClass<ClippingMaskNode>(ClippingMaskNode::LAYOUT_CLASS_NAME);
+    library.registerClass<MoneyNode>(MoneyNode::LAYOUT_CLASS_NAME);
+    library.registerClass<ProfileMoneyNode>(ProfileMoneyNode::LAYOUT_CLASS_NAME);
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
+    library.registerClass<DescriptionPad>(DescriptionPad::LAYOUT_CLASS_NAME);
+    library.registerClass<AnimatedObject>(AnimatedObject::LAYOUT_CLASS_NAME);
+    // "HeroSelector" HeroSelector
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
+    library.registerClass<ToggleSoundButton>(ToggleSoundButton::LAYOUT_CLASS_NAME);
+    // "PageViewer" PageViewer
     SpellButtonLoader::registerIn(library);
     library.registerClass<EnergyBar>(EnergyBar::LAYOUT_CLASS_NAME);
+    // "Banner" BannerNode
+    library.registerClass<RewardNode>(RewardNode::LAYOUT_CLASS_NAME);
+    library.registerClass<BMLabel>(BMLabel::LAYOUT_CLASS_NAME);
+    // "SkillButton" SkillButton
 }
 
 }  // namespace ww

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "media/Label.h"
+#include "media/ScrollView.h"
 #include "scene/Director.h"
 
 namespace ww {
@@ -25,7 +26,8 @@ bool MenuButton::init() {
     touchListener_->onTouchEnded = [this](engine::Touch* touch, engine::Event&) {
         touchEnded(touch->getLocation());
     };
-    touchListener_->onTouchCancelled = touchListener_->onTouchEnded;
+    // A cancelled touch is no click: it only gives the button its look back.
+    touchListener_->onTouchCancelled = [this](engine::Touch*, engine::Event&) { showPressed(false); };
     engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(touchListener_, this);
     return true;
 }
@@ -64,6 +66,8 @@ bool MenuButton::touchBegan(const engine::Vec2& location) {
 
 void MenuButton::touchEnded(const engine::Vec2& location) {
     showPressed(false);
+    // A scroll view that took the touch for a drag sends no cancel: the tap is dropped here.
+    if (engine::ScrollView::isDraggingAbove(this)) return;
     if (!callback_ || runningTime_ - lastClickTime_ <= MIN_CLICK_INTERVAL || !isInside(location)) return;
     lastClickTime_ = runningTime_;
     // The callback may remove this button (or the screen it is on).
@@ -83,7 +87,7 @@ void MenuButton::showPressed(bool pressed) {
     if (background_) {
         background_->stopActionByTag(NodeExtension::BUTTON_TINT_ACTION_TAG);
         engine::Action* tint =
-            engine::TintTo::create(PRESS_SECONDS, pressed ? PRESSED_TINT : engine::Color3B(255, 255, 255));
+            engine::TintTo::create(PRESS_SECONDS, pressed ? PRESSED_TINT : engine::Color3B{255, 255, 255});
         tint->setTag(NodeExtension::BUTTON_TINT_ACTION_TAG);
         background_->runAction(tint);
     }
@@ -95,9 +99,9 @@ void MenuButton::setEnabled(bool enabled) {
     if (background_) {
         background_->stopAllActions();
         background_->runAction(engine::TintTo::create(
-            ENABLE_TINT_SECONDS, enabled ? engine::Color3B(255, 255, 255) : DISABLED_TINT));
+            ENABLE_TINT_SECONDS, enabled ? engine::Color3B{255, 255, 255} : DISABLED_TINT));
     }
-    if (titleLabel_) titleLabel_->setColor(enabled ? engine::Color3B(255, 255, 255) : DISABLED_TITLE);
+    if (titleLabel_) titleLabel_->setColor(enabled ? engine::Color3B{255, 255, 255} : DISABLED_TITLE);
 }
 
 void MenuButton::setTitle(const std::string& title) {

@@ -17,7 +17,8 @@ namespace ww {
 // The game's button, laid out in layout files: a content node that shrinks while pressed, an
 // optional background that is tinted and an optional title label. It claims (and swallows) one
 // touch at a time when enabled and shown, and calls its callback when the touch ends on it; two
-// clicks closer than MIN_CLICK_INTERVAL seconds of its own running time give one call.
+// clicks closer than MIN_CLICK_INTERVAL seconds of its own running time give one call. A cancelled
+// touch, or one a scroll view above the button took for a drag, only restores the look.
 //
 // The callback runs inside the touch dispatch: it may hide, disable or remove the button, or the
 // whole screen; the button keeps itself alive until the callback returns.

@@ -6,6 +6,8 @@
 #include "app/FileUtilsExtension.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
+#include "bridges/CurrencyScreen.h"
+#include "layout/LayoutReader.h"
 #include "media/Label.h"
 #include "media/LayerColor.h"
 #include "media/Sprite.h"
@@ -55,6 +57,26 @@ MenuButton* addButton(engine::Node* parent, const std::string& title, engine::Ve
     return button;
 }
 
+// Takes the "Store" button of the money bar; the balances and switches run themselves.
+class MoneyBarOwner : public engine::LayoutMemberAssigner {
+public:
+    bool onAssignLayoutMember(const std::string& name, engine::Node* node) override {
+        if (name != PlaceholderFirstScene::STORE_MEMBER) return false;
+        if (auto* store = dynamic_cast<MenuButton*>(node)) {
+            store->setTitle(Localization::getInstance()->getString(PlaceholderFirstScene::STORE_TEXT_KEY));
+            store->setCallback([] { CurrencyScreen::open(); });
+        }
+        return true;
+    }
+};
+
+void addMoneyBar(engine::Node* scene) {
+    MoneyBarOwner owner;
+    engine::LayoutReader reader;
+    if (engine::Node* bar = reader.read(PlaceholderFirstScene::MONEY_BAR_LAYOUT, &owner))
+        scene->addChild(bar);
+}
+
 }  // namespace
 
 std::vector<std::string> PlaceholderFirstScene::getLevelNames() {
@@ -79,6 +101,7 @@ engine::Scene* PlaceholderFirstScene::createScene(StartBattle startBattle) {
                     {size.width / 2, size.height * 0.82f});
     addCentredLabel(scene, TEXT_FONT, texts->getString(MESSAGE_TEXT_KEY),
                     {size.width / 2, size.height * 0.68f});
+    addMoneyBar(scene);
     if (!startBattle) return scene;
 
     auto hero = std::make_shared<std::size_t>(0);

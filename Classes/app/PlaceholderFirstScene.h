@@ -25,6 +25,10 @@ public:
     static constexpr const char* LEVELS_FOLDER = "Levels/";
     static constexpr const char* SURVIVAL_LEVEL = "survival";
     static constexpr const char* BUTTON_IMAGE = "LayoutImages/Support/button_plain.png";
+    // The balances, "Store" (opens the currency screen) and the sound and music switches.
+    static constexpr const char* MONEY_BAR_LAYOUT = "Currency/FirstScreenBar";
+    static constexpr const char* STORE_MEMBER = "Store";
+    static constexpr const char* STORE_TEXT_KEY = "Store";
     inline static const std::vector<std::string> HEROES{"Witcher", "Gnome", "Wizard"};
 
     // Without a way to start battles the screen shows the title only.

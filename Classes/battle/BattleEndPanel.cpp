@@ -77,7 +77,7 @@ bool BattleEndPanel::init(bool victory, const RewardList& rewards, Callback firs
     Localization* texts = Localization::getInstance();
     addLabel(this, TITLE_FONT, texts->getString(victory ? VICTORY_TEXT_KEY : DEFEAT_TEXT_KEY),
              {centre.x, high.y - 44}, 1.0f,
-             victory ? engine::Color3B(255, 214, 90) : engine::Color3B(255, 120, 100));
+             victory ? engine::Color3B{255, 214, 90} : engine::Color3B{255, 120, 100});
     addLabel(this, TEXT_FONT, texts->getString(REWARDS_TEXT_KEY), {centre.x, high.y - 110}, 0.9f,
              {220, 200, 150});
     float y = high.y - 150;

@@ -149,6 +149,7 @@ GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
     if (levelManager_) levelManager_->stop();
+    if (statistics_) statistics_->stopTracking();  // someone may still hold it; the battle is over
     stopHearingHero();
     if (activeControl_) activeControl_->stop();
     ComponentsLoader::getInstance().clearCache();
@@ -305,6 +306,11 @@ bool GameScene::start() {
     PhysicsSystem::getInstance().startSimulation();
     if (!WW_CHECK(battleField_ && level_, "start: no battlefield or no level")) return false;
     Profile::getInstance()->openBattleField(level_->getBattleFieldName());
+
+    // 4. Statistics of this battle only: the tracker of a battle restarted in place stops here.
+    if (statistics_) statistics_->stopTracking();
+    statistics_ = StatisticTracker::create();
+    statistics_->startTracking();
 
     // 5. Tags.
     addTag(battleField_.get(), BattleField::BATTLE_FIELD_TAG);
@@ -645,6 +651,10 @@ void GameScene::stopLevelManager() {
 }
 
 void GameScene::stopBattle() {
+    if (statistics_) {
+        statistics_->stopTracking();
+        if (level_ && level_->getLevelMode() == LevelMode::SURVIVAL) statistics_->submit();
+    }
     engine::Director::getInstance().setTimeScale(1);
     engine::Director::getInstance().setTicksPerFrame(1);
     postEvent(GameEvents::GAME_OVER);

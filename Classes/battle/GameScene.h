@@ -16,6 +16,7 @@
 #include "layout/LayoutInterfaces.h"
 #include "media/Texture2D.h"
 #include "progression/Reward.h"
+#include "progression/StatisticTracker.h"
 #include "scene/Node.h"
 #include "units/HealthListener.h"
 
@@ -175,6 +176,9 @@ public:
     bool isPaused() const { return paused_; }
     bool hasEnded() const { return ended_; }
     int getRestartCount() const { return restartCount_; }
+    // This battle's score and kills: a new tracker at every start; after the end it holds the
+    // battle's final figures (what the survival defeat screen shows).
+    StatisticTracker* getStatistics() const { return statistics_.get(); }
 
     // The line order for a seed: 0 .. count - 1 shuffled by the game's linear-congruential generator.
     static std::vector<int> makeLineOrder(int count, long seed);
@@ -230,6 +234,7 @@ private:
     engine::RefPtr<ActiveUnitControl> activeControl_;
     engine::RefPtr<LevelManager> levelManager_;
     engine::RefPtr<PauseDialog> pauseDialog_;
+    engine::RefPtr<StatisticTracker> statistics_;
     std::string heroName_ = DEFAULT_HERO;
     std::vector<int> lineOrder_;
     RewardList shownRewards_;

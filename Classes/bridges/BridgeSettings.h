@@ -10,6 +10,8 @@ inline constexpr const char* SECOND_INTERSTITIAL_NETWORK = "wallwarden-interstit
 inline constexpr int SECOND_INTERSTITIAL_WEIGHT = 55;
 inline constexpr const char* ANALYTICS_TRACKING_ID = "WW-000000-1";
 inline constexpr int ANALYTICS_DISPATCH_INTERVAL_SECONDS = 240;
+// Prefix of the game-service ids of achievements and leaderboards.
+inline constexpr const char* GAME_SERVICES_NAMESPACE = "wallwarden.";
 }  // namespace BridgeSettings
 
 }  // namespace ww

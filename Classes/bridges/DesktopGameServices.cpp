@@ -16,6 +16,16 @@ void DesktopGameServices::unlockAchievement(const std::string& achievementId) {
     ENGINE_LOG("game services: unlock achievement %s", achievementId.c_str());
 }
 
+void DesktopGameServices::setAchievementProgress(const std::string& achievementId, double percent) {
+    ENGINE_LOG("game services: achievement %s %g", achievementId.c_str(), percent);
+    achievementProgress_[achievementId] = percent;
+}
+
+double DesktopGameServices::getAchievementProgress(const std::string& achievementId) const {
+    auto found = achievementProgress_.find(achievementId);
+    return found == achievementProgress_.end() ? -1.0 : found->second;
+}
+
 void DesktopGameServices::showLeaderboards() {
     ENGINE_LOG("game services: show leaderboards");
 }

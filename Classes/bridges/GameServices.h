@@ -13,6 +13,8 @@ public:
     virtual bool isSignedIn() const = 0;
     virtual void submitScore(const std::string& leaderboardId, long score) = 0;
     virtual void unlockAchievement(const std::string& achievementId) = 0;
+    // Progress of an achievement in percent, 0 to 100; the service keeps the highest it heard.
+    virtual void setAchievementProgress(const std::string& achievementId, double percent) = 0;
     virtual void showLeaderboards() = 0;
     virtual void showAchievements() = 0;
 

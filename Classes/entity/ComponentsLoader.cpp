@@ -31,6 +31,8 @@ namespace {
 
 // Skeleton files are authored for a four times larger design than the battlefield uses.
 constexpr float SKELETON_FILE_SCALE = 0.25f;
+// Far beyond any real skeleton; keeps the cache key's hundredths within an int.
+constexpr float MAX_SKELETON_SCALE = 1000.0f;
 
 }  // namespace
 
@@ -146,6 +148,11 @@ Node* ComponentsLoader::createSkeletonNode(const VariantMap& renderer) {
 }
 
 engine::SkeletonData* ComponentsLoader::loadSkeletonData(const std::string& path, float scale) {
+    // The scale is part of the cache key as a whole number of hundredths: it must fit an int.
+    if (!std::isfinite(scale) || std::fabs(scale) > MAX_SKELETON_SCALE) {
+        WW_ASSERT_FAIL("skeleton \"%s\": scale %g is out of range", path.c_str(), static_cast<double>(scale));
+        return nullptr;
+    }
     const std::string key = skeletonCacheKey(path, scale);
     auto cached = skeletons_.find(key);
     if (cached != skeletons_.end()) return cached->second.data.get();

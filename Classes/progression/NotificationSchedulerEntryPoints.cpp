@@ -2,6 +2,7 @@
 
 #include "progression/EnergyHandler.h"
 #include "progression/Profile.h"
+#include "progression/TreasuresDialog.h"
 
 namespace {
 
@@ -25,5 +26,10 @@ float Java_com_orvanta_wallwarden_Notifications_NotificationScheduler_getOneEner
     ww::EnergyHandler* handler = energy();
     return handler ? handler->getOneEnergyRestoreTime()
                    : static_cast<float>(ww::getOneEnergyRestoreDuration());
+}
+
+float Java_com_orvanta_wallwarden_Notifications_NotificationScheduler_getDailyRewardRemainingTime(void*,
+                                                                                                  void*) {
+    return static_cast<float>(ww::TreasuresDialog::getTimeBeforeNextShow());
 }
 }

@@ -22,4 +22,8 @@ Java_com_orvanta_wallwarden_Notifications_NotificationScheduler_getFullRestoreRe
 WW_NATIVE_EXPORT float
 Java_com_orvanta_wallwarden_Notifications_NotificationScheduler_getOneEnergyRestoreDuration(void* environment,
                                                                                             void* javaClass);
+// Seconds until the daily treasures are offered again (negative when an offer is due).
+WW_NATIVE_EXPORT float
+Java_com_orvanta_wallwarden_Notifications_NotificationScheduler_getDailyRewardRemainingTime(void* environment,
+                                                                                            void* javaClass);
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "base/Log.h"
 
@@ -14,14 +15,41 @@ const VariantList Variant::EmptyList;
 
 namespace {
 
-double parseDecimal(std::string_view text) {
+std::string_view numberStart(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) ++i;
     if (i < text.size() && text[i] == '+') ++i;
+    return text.substr(i);
+}
+
+double parseDecimal(std::string_view text) {
+    text = numberStart(text);
     double value = 0;
-    auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc()) return 0;
     return value;
+}
+
+// Whole numbers in text are read exactly (a double keeps only 53 bits); other text as a real.
+long long parseInteger(std::string_view text) {
+    std::string_view digits = numberStart(text);
+    long long value = 0;
+    auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const bool whole =
+        result.ec == std::errc() && (result.ptr == digits.data() + digits.size() ||
+                                     (*result.ptr != '.' && *result.ptr != 'e' && *result.ptr != 'E'));
+    if (whole) return value;
+    const double real = parseDecimal(text);
+    if (!(real == real)) return 0;
+    if (real >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+    if (real <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(real);
+}
+
+int clampToInt(long long value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 template <class T>
@@ -35,10 +63,18 @@ std::string shortestText(T value) {
 
 }  // namespace
 
+Variant::Variant(long long v) {
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+        data_ = static_cast<int>(v);
+    else
+        data_ = v;
+}
+
 bool Variant::isNumber() const {
     switch (getType()) {
         case Type::Byte:
         case Type::Integer:
+        case Type::Int64:
         case Type::Float:
         case Type::Double:
             return true;
@@ -53,6 +89,8 @@ double Variant::asDouble() const {
             return std::get<unsigned char>(data_);
         case Type::Integer:
             return std::get<int>(data_);
+        case Type::Int64:
+            return static_cast<double>(std::get<long long>(data_));
         case Type::Float:
             return std::get<float>(data_);
         case Type::Double:
@@ -79,6 +117,11 @@ int Variant::asInt() const {
             return std::get<int>(data_);
         case Type::Bool:
             return std::get<bool>(data_) ? 1 : 0;
+        case Type::Int64: {
+            const long long wide = std::get<long long>(data_);
+            WW_ASSERT_FAIL("64-bit integer %lld read as an int", wide);
+            return clampToInt(wide);
+        }
         default: {
             double d = asDouble();
             if (!(d == d)) return 0;
@@ -86,6 +129,33 @@ int Variant::asInt() const {
             if (d <= -2147483648.0) return -2147483647 - 1;
             return static_cast<int>(d);
         }
+    }
+}
+
+unsigned Variant::asUnsignedInt() const {
+    if (getType() == Type::Int64) {
+        const long long wide = std::get<long long>(data_);
+        if (wide >= 0 && wide <= std::numeric_limits<unsigned>::max()) return static_cast<unsigned>(wide);
+    }
+    return static_cast<unsigned>(asInt());
+}
+
+long long Variant::asInt64() const {
+    switch (getType()) {
+        case Type::Int64:
+            return std::get<long long>(data_);
+        case Type::String:
+            return parseInteger(std::get<std::string>(data_));
+        case Type::Float:
+        case Type::Double: {
+            const double d = asDouble();
+            if (!(d == d)) return 0;
+            if (d >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+            if (d <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+            return static_cast<long long>(d);
+        }
+        default:
+            return asInt();
     }
 }
 
@@ -113,6 +183,8 @@ std::string Variant::asString() const {
             return std::to_string(std::get<unsigned char>(data_));
         case Type::Integer:
             return std::to_string(std::get<int>(data_));
+        case Type::Int64:
+            return std::to_string(std::get<long long>(data_));
         case Type::Float:
             return shortestText(std::get<float>(data_));
         case Type::Double:
@@ -226,6 +298,8 @@ const char* variantTypeName(Variant::Type type) {
             return "byte";
         case Variant::Type::Integer:
             return "integer";
+        case Variant::Type::Int64:
+            return "64-bit integer";
         case Variant::Type::Float:
             return "float";
         case Variant::Type::Double:

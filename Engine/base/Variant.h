@@ -24,15 +24,17 @@ using VariantMap =
 // copied on the first write, so copying a Variant is cheap however deep it is.
 class Variant {
 public:
-    enum class Type { Null, Byte, Integer, Float, Double, Bool, String, List, Map };
+    // Integer holds every whole number that fits an int; Int64 only those outside that range, so
+    // one number always has one kind (and equal numbers compare equal).
+    enum class Type { Null, Byte, Integer, Int64, Float, Double, Bool, String, List, Map };
 
     Variant() = default;
     Variant(std::nullptr_t) {}
     Variant(unsigned char v) : data_(v) {}
     Variant(int v) : data_(v) {}
-    Variant(unsigned v) : data_(static_cast<int>(v)) {}
-    Variant(long v) : data_(static_cast<int>(v)) {}
-    Variant(long long v) : data_(static_cast<int>(v)) {}
+    Variant(unsigned v) : Variant(static_cast<long long>(v)) {}
+    Variant(long v) : Variant(static_cast<long long>(v)) {}
+    Variant(long long v);
     Variant(float v) : data_(v) {}
     Variant(double v) : data_(v) {}
     Variant(bool v) : data_(v) {}
@@ -56,8 +58,13 @@ public:
     // Conversions: a string is parsed as a decimal number (text that is not a number gives 0),
     // a bool gives 1 or 0, null and containers give 0.
     unsigned char asByte() const;
+    // Beyond the int range a number is clamped to it; a 64-bit integer that does not fit is also
+    // reported (it was meant exactly, and the reader lost it).
     int asInt() const;
-    unsigned asUnsignedInt() const { return static_cast<unsigned>(asInt()); }
+    // An unsigned int as stored by Variant(unsigned); other values as asInt() gives them.
+    unsigned asUnsignedInt() const;
+    // Exact for integers; reals are truncated and clamped to the 64-bit range (NaN gives 0).
+    long long asInt64() const;
     float asFloat() const;
     double asDouble() const;
     // Numbers: non-zero; strings: "true"/"yes" or a non-zero number.
@@ -84,7 +91,7 @@ public:
     static const VariantList EmptyList;
 
 private:
-    using Data = std::variant<std::monostate, unsigned char, int, float, double, bool, std::string,
+    using Data = std::variant<std::monostate, unsigned char, int, long long, float, double, bool, std::string,
                               std::shared_ptr<VariantList>, std::shared_ptr<VariantMap>>;
     Data data_;
 };

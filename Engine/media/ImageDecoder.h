@@ -16,7 +16,14 @@ struct DecodedImage {
     bool ok() const { return error.empty(); }
 };
 
-// Decodes PNG or JPEG bytes. Thread-safe (the async texture loader calls it on its worker).
+// Larger images are refused before any pixel memory is reserved (a damaged header can claim
+// any size). The largest textures the renderer takes are 16384 on a side.
+constexpr std::size_t MAX_IMAGE_SIDE = 16384;
+constexpr std::size_t MAX_IMAGE_PIXELS = 64u << 20;  // 256 MiB of RGBA
+
+// Decodes PNG (libpng) or JPEG (libjpeg-turbo) bytes. Damaged data of any kind (bad chunk
+// lengths or CRCs, truncation, corrupt entropy data) gives an image with `error` set and no
+// pixels, never a partial picture. Thread-safe (the async texture loader calls it on its worker).
 DecodedImage decodeImage(const uint8_t* bytes, std::size_t size);
 
 }  // namespace engine

@@ -555,10 +555,7 @@ private:
         long long number = 0;
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
         if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty()) {
-            if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
-                out = Variant(static_cast<int>(number));
-            else
-                out = Variant(static_cast<double>(number));
+            out = Variant(number);  // an int, or a 64-bit integer beyond the int range
             return true;
         }
         // Beyond 64 bits: still a number, kept as a double.
@@ -685,9 +682,10 @@ public:
                 break;
             case Variant::Type::Byte:
             case Variant::Type::Integer:
+            case Variant::Type::Int64:
                 indent(depth);
                 out_ += "<integer>";
-                out_ += std::to_string(v.asInt());
+                out_ += std::to_string(v.asInt64());
                 out_ += "</integer>\n";
                 break;
             case Variant::Type::Float:

@@ -18,7 +18,7 @@ struct PlistResult {
 // Reads XML property lists into Variants, in one pass over the text.
 //   dict -> VariantMap, array -> VariantList, string/key -> string (white space kept),
 //   true/false -> bool,
-//   integer -> int (outside the int range: double), real -> double,
+//   integer -> int (outside the int range: 64-bit integer, beyond 64 bits: double), real -> double,
 //   date -> its text (ISO 8601, unchanged), data -> its base64 text with white space removed
 //   (decodeBase64 gives the bytes). Numbers written as <string> stay strings.
 // A duplicate key keeps the last value. Errors are reported with the assertion log line.
@@ -28,7 +28,7 @@ public:
 };
 
 // Writes Variants as XML property lists (UTF-8, tab-indented, keys in VariantMap order).
-//   int/byte -> integer, double -> real with 17 significant digits (reads back exactly),
+//   int/byte/64-bit integer -> integer, double -> real with 17 significant digits (reads back exactly),
 //   float -> real in the shortest form that reads back as the same float,
 //   null -> an empty string (property lists have no null).
 class PlistWriter {

@@ -54,10 +54,11 @@ public:
         setScaleX(scaleX);
         setScaleY(scaleY);
     }
-    // The uniform scale; when x and y differ, the x scale.
-    float getScale() const { return scaleX_; }
-    float getScaleX() const { return scaleX_; }
-    float getScaleY() const { return scaleY_; }
+    // The uniform scale; when x and y differ, the x scale. Virtual like the setters, so that a node
+    // kind that converts its scales answers in the units it is set in (actions read, then set).
+    virtual float getScale() const { return scaleX_; }
+    virtual float getScaleX() const { return scaleX_; }
+    virtual float getScaleY() const { return scaleY_; }
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
     virtual void setVisible(bool visible);

@@ -47,3 +47,10 @@ battle default_battle1.mp3 2.5 98.00 196.00 233.08 293.66
 battle default_battle2.mp3 3 87.31 174.61 207.65 261.63
 battle default_battle3.mp3 2 123.47 246.94 293.66 369.99
 battle cave_battle.mp3 1.5 73.42 146.83 174.61 220.00
+
+# Treasures dialog: a 0.6 s shimmer of three rising bell tones (the chests appear).
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/chest_dialog.mp3" \
+    synth 0.6 sine 880-1320 sine 1100-1650 sine 1320-1980 remix - tremolo 12 40 fade q 0.02 0.6 0.35 gain -n -5
+# A chest opening: a wooden creak (a falling sawtooth through a bandpass), then a bright chime; 0.8 s.
+sox -n -r 22050 -c 1 -C 64 "$root/Sound Effects/open_chest.mp3" \
+    synth 0.8 sawtooth 220-120 sine 1568 remix - bandpass 900 600 fade q 0.01 0.8 0.4 gain -n -4

@@ -9,6 +9,7 @@
 #include "app/EventDispatcherHelper.h"
 #include "app/FileUtilsExtension.h"
 #include "app/GameApplication.h"
+#include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/PreloadingScene.h"
 #include "audio/AudioEngine.h"
@@ -16,6 +17,7 @@
 #include "bridges/AnalyticsService.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
+#include "progression/AchievementsTracker.h"
 #include "progression/Profile.h"
 #include "scene/Director.h"
 
@@ -99,6 +101,23 @@ protected:
     GameApplication application;
 };
 
+TEST_F(LifecycleTest, GoingToTheBackgroundSavesTheAchievements) {
+    Profile* profile = Profile::getInstance();
+    profile->getAchievementsTracker()->loadAndRestore(
+        {{{"Class", "Achievement"},
+          {"Name", "Mason"},
+          {"Tasks",
+           engine::VariantList{engine::VariantMap{
+               {"Class", "EventTracker"}, {"Name", "Fix"}, {"EventName", "FixBarrier"}, {"Count", 20}}}}}},
+        {});
+    ww::postEvent(GameEvents::FIX_BARRIER);
+    application.applicationDidEnterBackground();
+    EXPECT_EQ(engine::FileUtils::getInstance().getValueMapFromFile(profile->getAchievementsPath()),
+              (engine::VariantMap{
+                  {"Mason", engine::VariantMap{{"Fix", engine::VariantMap{{"CurrentCount", 1}}}}}}));
+    application.applicationWillEnterForeground();
+}
+
 TEST_F(LifecycleTest, BackgroundThenForegroundInOrder) {
     application.applicationDidEnterBackground();
     EXPECT_FALSE(engine::Director::getInstance().isAnimating());
@@ -140,8 +159,8 @@ TEST_F(LaunchQueueTest, EveryQueuedFileIsShipped) {
     engine::ScopedLogCapture log;
     engine::RefPtr<PreloadingScene> screen = GameApplication::createLaunchLoadingScreen();
     const PreloadQueue& queue = screen->getQueue();
-    EXPECT_GE(queue.getImageCount(), 4u);  // at least one file from each launch folder
-    EXPECT_EQ(queue.getFrameFileCount(), 8u);
+    EXPECT_GE(queue.getImageCount(), 5u);  // at least one file from each launch folder
+    EXPECT_EQ(queue.getFrameFileCount(), 9u);
     for (const auto* set : {&queue.getImages(), &queue.getFrameFiles()})
         for (const std::string& path : *set) EXPECT_TRUE(engine::FileUtils::isAbsolutePath(path)) << path;
     EXPECT_EQ(log.assertionCount(), 0u);

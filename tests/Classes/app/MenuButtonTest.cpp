@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Classes/battle/BattleTestSupport.h"
 #include "app/MenuButton.h"
 #include "base/Log.h"
 #include "media/Label.h"
+#include "media/ScrollView.h"
 
 using namespace ww;
 using engine::Vec2;
@@ -115,6 +118,129 @@ TEST_F(MenuButtonTest, LongTitleShrinksToItsParent) {
     EXPECT_EQ(capture.assertionCount(), 1u);  // the title is shown at once
     button->setTitle("no label");
     EXPECT_EQ(capture.assertionCount(), 2u);
+}
+
+// Two taps a given time apart: closer than 0.3 s of running time give one call.
+TEST_F(MenuButtonTest, TapsApartByTheIntervalTable) {
+    struct Case {
+        float apart;
+        int clicks;
+    };
+    for (const Case c : {Case{0.25f, 1}, Case{0.35f, 2}}) {
+        clicks = 0;
+        seconds(1);
+        tap({200, 200});
+        seconds(c.apart);
+        tap({200, 200});
+        EXPECT_EQ(clicks, c.clicks) << c.apart << " s apart";
+    }
+}
+
+// Pressed in the middle, released beside the right edge (x 250) plus the 8-point margin.
+TEST_F(MenuButtonTest, ReleaseJustInsideOrOutsideTheMargin) {
+    struct Case {
+        float x;
+        int clicks;
+    };
+    for (const Case c : {Case{257.9f, 1}, Case{258.1f, 0}}) {
+        clicks = 0;
+        seconds(0.5f);
+        frames(1);
+        ASSERT_TRUE(input().dispatchTouchBegan({200, 200}));
+        input().dispatchTouchEnded({c.x, 200});
+        EXPECT_EQ(clicks, c.clicks) << "released at x " << c.x;
+    }
+}
+
+// None of these touches reaches the callback, and each leaves the content at full size.
+TEST_F(MenuButtonTest, CancelDisabledHiddenOrDraggedGiveNoCall) {
+    engine::Node* content = engine::Node::create();
+    content->setContentSize({100, 40});
+    button->addChild(content);
+    button->onAssignLayoutMember(MenuButton::CONTENT_MEMBER, content);
+
+    // A scroll view over the whole scene holding the button's parent.
+    engine::ScrollView* view = engine::ScrollView::create({1024, 768});
+    view->setContainerSize({1024, 768});
+    parent->retain();
+    parent->removeFromParentAndCleanup(false);
+    view->addChild(parent);
+    parent->release();
+    scene->addChild(view);
+
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> finish;  // ends the touch
+        std::function<void()> after;
+    };
+    engine::Touch drag(7, {200, 200});
+    const Case cases[] = {
+        {"cancelled", [] {},
+         [this] {
+             input().dispatchTouchCancelled({200, 200});
+         },
+         [] {}},
+        {"disabled", [this] { button->setEnabled(false); },
+         [this] {
+             input().dispatchTouchEnded({200, 200});
+         },
+         [this] { button->setEnabled(true); }},
+        {"hidden parent", [this] { parent->setVisible(false); },
+         [this] {
+             input().dispatchTouchEnded({200, 200});
+         },
+         [this] { parent->setVisible(true); }},
+        {"dragged by the scroll view", [] {},
+         [&] {
+             view->onTouchBegan(&drag, nullptr);
+             drag.moveTo({200, 230});
+             view->onTouchMoved(&drag, nullptr);
+             ASSERT_TRUE(view->isDragging());
+             input().dispatchTouchEnded({200, 200});
+             view->onTouchEnded(&drag, nullptr);
+         },
+         [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seconds(0.5f);
+        c.before();
+        frames(1);
+        input().dispatchTouchBegan({200, 200});
+        c.finish();
+        c.after();
+        seconds(0.3f);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FLOAT_EQ(content->getScale(), 1.0f);
+        // An ordinary tap afterwards still clicks.
+        seconds(0.5f);
+        EXPECT_TRUE(tap({200, 200}));
+        EXPECT_EQ(clicks, 1);
+        clicks = 0;
+    }
+}
+
+// A callback that pops the scene the button is on frees the scene, the button and its listener
+// while the touch is being handled; the button holds itself until the callback returns.
+TEST_F(MenuButtonTest, CallbackPoppingItsSceneIsSafe) {
+    engine::Scene* top = engine::Scene::create();
+    MenuButton* popper = MenuButton::create();
+    popper->setContentSize({100, 40});
+    popper->setPosition({500, 500});
+    popper->setCallback([this] {
+        director().popScene();
+        ++clicks;
+    });
+    top->addChild(popper);
+    director().pushScene(top);
+    seconds(1);
+    EXPECT_TRUE(tap({550, 520}));
+    frames(2);
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(director().getRunningScene(), scene);
+    EXPECT_FALSE(tap({550, 520}));
 }
 
 }  // namespace

@@ -148,6 +148,23 @@ TEST_F(PreloadingTest, MissingFilesCountAsDoneAndAreLogged) {
     EXPECT_TRUE(log.contains("could not load absent.png"));
 }
 
+// A damaged image (an empty image-data chunk once made the decoder copy from a null pointer)
+// fails like a missing one: reported, counted as done, and the loading goes on.
+TEST_F(PreloadingTest, DamagedImageCountsAsDoneAndIsLogged) {
+    writePng("b.png", 4, 4);
+    std::filesystem::copy_file(
+        std::string(WW_SOURCE_DIR) + "/tests/fuzz/regressions/image/png-empty-idat.png",
+        resources / "damaged.png");
+    screen->preloadResources({"damaged.png", "b.png"});
+    engine::ScopedLogCapture log;
+    run();
+    ASSERT_TRUE(runUntilFinished());
+    EXPECT_EQ(failed, std::vector<std::string>{"damaged.png"});
+    EXPECT_EQ(screen->getDone(), 2);
+    EXPECT_TRUE(log.contains("damaged.png; going on without it"));
+    EXPECT_NE(engine::TextureCache::getInstance().getTextureForKey("b.png"), nullptr);
+}
+
 TEST_F(PreloadingTest, LoadingCharacterTakesItsAtlasOutOfTheQueue) {
     copyDemoSkeleton("Zombie");
     writePng("a.png", 4, 4);

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
+#include "Classes/bridges/RecordingGameServices.h"
+#include "Classes/progression/TaskTestSupport.h"
 #include "actions/Actions.h"
 #include "app/EventDispatcherHelper.h"
+#include "app/FileUtilsExtension.h"
 #include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/Localization.h"
@@ -46,10 +49,12 @@
 #include "physics/GB2ShapeCache.h"
 #include "physics/PhysicsComponent.h"
 #include "physics/PhysicsSystem.h"
+#include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "progression/EnergyHandler.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
+#include "progression/StatisticTracker.h"
 #include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
 #include "units/HealthComponent.h"
@@ -526,6 +531,82 @@ TEST_F(BattleSpeedTest, ThreeTimesFasterEndsAtTheSameStepWithTheSameField) {
     EXPECT_EQ(fast, normal);
     EXPECT_GT(normal.endStep, 200u);
     for (const engine::Vec2& position : normal.positions) EXPECT_LT(position.x, 1000);  // they walked in
+}
+
+// The battle's statistics: scored deaths between start and stop, reported only from survival.
+class GameSceneStatisticsTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        // The shipped "FirstBlood" alone, so that a kill moves an achievement.
+        FileUtilsExtension::getInstance().setDirectoryIndex(
+            {{"GameResources", VariantMap{{"Achievements", VariantMap{{"FirstBlood.plist", true}}}}}},
+            engine::FileUtils::getInstance().getSearchPaths());
+        Profile::resetForTests();
+    }
+    void TearDown() override {
+        GameSceneTest::TearDown();
+        FileUtilsExtension::getInstance().resetDirectoryIndex();
+    }
+    static void kill(int score) {
+        postEvent(GameEvents::UNIT_DEATH, ww::testing::makeUnit({"Undead"}, "Zombie", score).get());
+    }
+    ww::testing::RecordingGameServices services;
+};
+
+TEST_F(GameSceneStatisticsTest, OnlySurvivalSubmitsTheScoreWhenTheBattleStops) {
+    struct Case {
+        const char* name;
+        std::string mode;
+        std::vector<std::pair<std::string, long>> scores;
+    };
+    const Case cases[] = {{"survival", "SURVIVAL", {{"wallwarden.survival", 35}}},
+                          {"campaign", "KILL_ALL", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.scores.clear();
+        while (director().getSceneStackSize() > 1) director().popScene();
+        frames(1);
+        ASSERT_NE(enter(makeLevel({wave({monster(1)}, 30)}, c.mode)), nullptr);
+        kill(10);
+        kill(25);
+        battle->defeat();
+        kill(100);  // after the stop: not this battle's
+        EXPECT_EQ(battle->getStatistics()->getTotalScore(), 35);
+        EXPECT_EQ(battle->getStatistics()->getKillCount(), 2);
+        EXPECT_EQ(services.scores, c.scores);
+    }
+}
+
+TEST_F(GameSceneStatisticsTest, ARestartStartsAFreshTrackerAndALeftBattleHearsNothing) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)}, 30)}, "SURVIVAL")), nullptr);
+    kill(10);
+    engine::RefPtr<StatisticTracker> first(battle->getStatistics());
+    battle->restart();
+    frames(1);
+    ASSERT_NE(battle->getStatistics(), first.get());
+    EXPECT_FALSE(first->isTracking());
+    kill(5);
+    EXPECT_EQ(battle->getStatistics()->getTotalScore(), 5);
+    EXPECT_EQ(first->getTotalScore(), 10);
+
+    first = nullptr;
+    director().popScene();
+    battle = nullptr;
+    frames(2);
+    engine::AutoreleasePool::getInstance().drain();
+    kill(7);  // the battle and its tracker are gone
+}
+
+TEST_F(GameSceneStatisticsTest, TheStopSavesTheAchievements) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)}, 30)})), nullptr);
+    kill(10);
+    EXPECT_EQ(services.achievements,
+              (std::vector<std::pair<std::string, double>>{{"wallwarden.FirstBlood", 100}}));
+    battle->defeat();
+    EXPECT_EQ(
+        engine::FileUtils::getInstance().getValueMapFromFile(Profile::getInstance()->getAchievementsPath()),
+        (VariantMap{{"FirstBlood", VariantMap{{"Kill", VariantMap{{"CurrentCount", 1}}}}}}));
 }
 
 TEST_F(GameSceneTest, HeroShootsWhereTheFingerIsAndItsSpellButtonsCharge) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EntityTestSupport.h"
 #include "base/Log.h"
 #include "entity/ComponentsLoader.h"
@@ -143,6 +145,10 @@ TEST_F(ComponentsLoaderTest, DataErrorsBuildNoEntity) {
         {{"Renderer", VariantMap{{"Type", "Sprite"}}}},                      // sprite without a frame
         {{"Renderer", VariantMap{{"Type", "Skeleton"}, {"Path", "Nope"}}}},  // missing skeleton
         {{"Renderer", entitytest::nodeRenderer()}, {"Unregistered", VariantMap{}}},
+        // scales that do not fit the cache key (converting them to int was undefined behaviour)
+        {{"Renderer", skeletonRenderer(std::numeric_limits<float>::infinity())}},
+        {{"Renderer", skeletonRenderer(std::numeric_limits<float>::quiet_NaN())}},
+        {{"Renderer", skeletonRenderer(3e38f)}},
     };
     for (const VariantMap& prefab : cases) {
         engine::ScopedLogCapture log;

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "base/Log.h"
@@ -123,8 +124,9 @@ TEST_F(ShapeCacheTest, BadDataIsReportedAndSkipped) {
                                               VariantMap{{"fixture_type", "CIRCLE"},
                                                          {"circle", VariantMap{{"radius", 0.0f}}}}}}}}}));
     EXPECT_EQ(log.assertionCount(), 3u);
+    // None of its fixtures was usable: the shape is unknown, as if the file never named it.
+    EXPECT_FALSE(cache.hasShape("Odd"));
     EXPECT_TRUE(fixturesOf("Odd").empty());
-    EXPECT_FALSE(cache.addFixturesToBody(body, "Missing"));
     EXPECT_EQ(log.assertionCount(), 4u);
 }
 
@@ -153,4 +155,104 @@ TEST_F(ShapeCacheTest, ShippedShapeFileLoadsCleanly) {
     for (const char* name : {"Witcher", "Zombie", "Troll", "Arrow", "Fireball", "StaticArea"}) {
         EXPECT_FALSE(fixturesOf(name).empty()) << name;
     }
+}
+
+namespace {
+
+const float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+VariantMap polygonFixture(VariantList polygons, Variant density = 1.0f, Variant friction = 0.2f,
+                          Variant restitution = 0.0f) {
+    return {{"fixture_type", "POLYGON"},
+            {"density", density},
+            {"friction", friction},
+            {"restitution", restitution},
+            {"polygons", polygons}};
+}
+
+VariantMap circleFixture(Variant radius, const char* position) {
+    return {{"fixture_type", "CIRCLE"},
+            {"density", 1.0f},
+            {"circle", VariantMap{{"radius", radius}, {"position", position}}}};
+}
+
+VariantList triangle(const char* a, const char* b, const char* c) {
+    return VariantList{VariantList{a, b, c}};
+}
+
+// Finite, but 5.8 m from the origin the inertia of a 1 cm triangle about its centre of mass is
+// lost in rounding (it comes out 0): alone on a body that may rotate, Box2D asserts.
+VariantMap smallPieceFarFromTheOrigin() {
+    return polygonFixture(triangle("{580,406}", "{581,406}", "{580,407}"));
+}
+
+}  // namespace
+
+// Numbers Box2D would assert on (and so abort the game) never reach it: the fixture is reported
+// by file, shape and index and left out; the good fixture beside it stays.
+TEST_F(ShapeCacheTest, FixtureWithUnusableNumbersIsLeftOut) {
+    struct Case {
+        const char* name;
+        VariantMap fixture;
+    };
+    const VariantList square{regularPolygon(4, 10)};
+    const std::vector<Case> cases{
+        {"InfiniteDensity", polygonFixture(square, kInf)},
+        {"DensityOverflowingAFloat", polygonFixture(square, 1e39)},
+        {"NaNDensity", polygonFixture(square, kNaN)},
+        {"NegativeDensity", polygonFixture(square, -1.0f)},
+        {"InfiniteFriction", polygonFixture(square, 1.0f, kInf)},
+        {"NegativeFriction", polygonFixture(square, 1.0f, -0.5f)},
+        {"HugeRestitution", polygonFixture(square, 1.0f, 0.2f, 1e30f)},
+        {"InfiniteVertex", polygonFixture(triangle("{0,0}", "{inf,0}", "{0,10}"))},
+        {"NaNVertex", polygonFixture(triangle("{0,0}", "{nan,0}", "{0,10}"))},
+        {"VertexBeyondRange", polygonFixture(triangle("{0,0}", "{1e9,0}", "{0,10}"))},
+        // Our hull keeps all three points; Box2D welds the two 0.2 px apart and asserts.
+        {"PointsBox2DWelds", polygonFixture(triangle("{0,0}", "{0.1,500}", "{0.2,0}"))},
+        {"InfiniteRadius", circleFixture(kInf, "{0,0}")},
+        {"NaNRadius", circleFixture(kNaN, "{0,0}")},
+        {"RadiusBeyondRange", circleFixture(1e12f, "{0,0}")},
+        {"InfiniteCentre", circleFixture(5.0f, "{inf,0}")},
+    };
+    definition.type = b2_dynamicBody;
+    for (const Case& c : cases) {
+        cache.reset();
+        engine::ScopedLogCapture log;
+        cache.addShapesWithDictionary(
+            fileWith({{"B", VariantMap{{"fixtures", VariantList{polygonFixture(square), c.fixture}}}}}),
+            "Shapes.plist");
+        EXPECT_EQ(log.assertionCount(), 1u) << c.name;
+        EXPECT_TRUE(log.contains("Shapes.plist: shape \"B\", fixture 1")) << c.name;
+        auto fixtures = fixturesOf("B");
+        ASSERT_EQ(fixtures.size(), 1u) << c.name;
+        body->SetFixedRotation(false);  // Box2D recomputes mass and inertia: it would assert here
+        EXPECT_GT(body->GetInertia(), 0) << c.name;
+    }
+}
+
+// A shape whose every fixture was left out is not kept: bodies naming it get the unknown-shape
+// report and no fixtures, as for a name the file never had. The files are the smallest that
+// aborted the game before.
+TEST_F(ShapeCacheTest, ShapeWithoutUsableFixturesFallsBackAsUnknown) {
+    const std::string folder = std::string(WW_SOURCE_DIR) + "/tests/fuzz/regressions/physics_shapes/";
+    for (const char* file : {"infinite-density.plist", "infinite-vertex.plist"}) {
+        cache.reset();
+        engine::ScopedLogCapture log;
+        cache.addShapesWithFile(folder + file);
+        EXPECT_EQ(log.assertionCount(), 1u) << file;
+        EXPECT_TRUE(log.contains(std::string(file) + ": shape \"Box\", fixture 0")) << file;
+        EXPECT_FALSE(cache.hasShape("Box")) << file;
+        EXPECT_TRUE(fixturesOf("Box").empty()) << file;
+        EXPECT_EQ(log.assertionCount(), 2u) << file;  // the unknown shape
+        EXPECT_EQ(cache.anchorPointForShape("Box"), engine::Vec2()) << file;
+    }
+
+    engine::ScopedLogCapture log;
+    cache.addShapesWithDictionary(
+        fileWith({{"Far", VariantMap{{"anchorpoint", "{0.5,0.5}"},
+                                     {"fixtures", VariantList{smallPieceFarFromTheOrigin()}}}}}),
+        "Far.plist");
+    EXPECT_TRUE(log.contains("Far.plist: shape \"Far\", fixture 0: the body's mass")) << log.records().size();
+    EXPECT_FALSE(cache.hasShape("Far"));
 }

@@ -254,7 +254,10 @@ TEST_F(ProfileOwnedObjectsTest, StaticEffectsSurviveARelaunchUntilTheyExpire) {
 }
 
 TEST_F(ProfileOwnedObjectsTest, AchievementsSkipFoldersAndKeepSavedProgress) {
-    writeData("Achievements/Slayer.plist", {{"Class", "Achievement"}});
+    writeData("Achievements/Slayer.plist",
+              {{"Class", "Achievement"},
+               {"Tasks", VariantList{VariantMap{
+                             {"Class", "MonsterDeathTracker"}, {"Name", "Kill"}, {"Count", 500}}}}});
     FileUtilsExtension::getInstance().setDirectoryIndex(
         {{"res", VariantMap{{"Achievements", VariantMap{{"Slayer.plist", true}, {"Old", VariantMap{}}}}}}},
         engine::FileUtils::getInstance().getSearchPaths());

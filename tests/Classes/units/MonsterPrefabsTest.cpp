@@ -10,7 +10,6 @@
 #include "app/GameRegistry.h"
 #include "base/Log.h"
 #include "combat/DamageEffect.h"
-#include "app/GameRegistry.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
 #include "entity/Prefab.h"
@@ -73,6 +72,8 @@ TEST_F(MonsterPrefabsTest, EveryMonsterIsBuiltWithoutDataErrors) {
         EXPECT_NE(findComponent<DeathComponent>(unit), nullptr) << name;
         EXPECT_NE(findComponent<AnimationComponent>(unit), nullptr) << name;
         EXPECT_EQ(findComponent<InfoComponent>(unit)->getValue("Name").asString(), name);
+        EXPECT_GT(findComponent<InfoComponent>(unit)->getValue("Score").asInt(), 0)
+            << name;  // a survival score
     }
 }
 

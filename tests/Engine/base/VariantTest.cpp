@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "base/Log.h"
 #include "base/Variant.h"
 
@@ -50,3 +53,35 @@ TEST(Variant, WrongKindGivesEmptyContainer) {
 
 static_assert(!std::is_constructible_v<Variant, const int*>, "a pointer must not turn into a bool Variant");
 static_assert(std::is_constructible_v<Variant, const char*>);
+
+// A 64-bit integer read where an int is wanted is clamped to the int range and reported: the
+// value was meant exactly and cannot be had.
+TEST(Variant, SixtyFourBitIntegerReadAsIntClampsAndReports) {
+    struct Case {
+        long long value;
+        int asInt;
+    };
+    const Case cases[] = {
+        {-2216573021258512484LL, std::numeric_limits<int>::min()},
+        {2147483648LL, std::numeric_limits<int>::max()},
+        {std::numeric_limits<long long>::max(), std::numeric_limits<int>::max()},
+    };
+    for (const Case& c : cases) {
+        const Variant wide(c.value);
+        engine::ScopedLogCapture log;
+        EXPECT_EQ(wide.asInt(), c.asInt) << c.value;
+        EXPECT_EQ(log.assertionCount(), 1u) << c.value;
+        EXPECT_EQ(wide.asInt64(), c.value);
+        EXPECT_EQ(wide.asDouble(), static_cast<double>(c.value));
+        EXPECT_TRUE(wide.isNumber());
+        EXPECT_TRUE(wide.asBool());
+    }
+    // Ints stay ints, so equal numbers compare equal whatever they were made from.
+    EXPECT_EQ(Variant(5LL), Variant(5));
+    EXPECT_EQ(Variant(5LL).getType(), Variant::Type::Integer);
+    // Text and reals read as 64-bit integers: exact for whole numbers, clamped otherwise.
+    EXPECT_EQ(Variant("-2216573021258512484").asInt64(), -2216573021258512484LL);
+    EXPECT_EQ(Variant(" 12.9").asInt64(), 12);
+    EXPECT_EQ(Variant(1e30).asInt64(), std::numeric_limits<long long>::max());
+    EXPECT_EQ(Variant(std::nan("")).asInt64(), 0);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "Engine/media/MediaTestSupport.h"
@@ -38,7 +40,10 @@ TEST_F(TextureCacheTest, BrokenOrMissingImagesAreReportedAndGiveNoTexture) {
     std::string png = testing::encodePng(8, 8, testing::solidPixels(8, 8, {1, 2, 3, 4}));
     resources.write("truncated.png", png.substr(0, png.size() / 2));
     resources.write("notanimage.png", "hello");
-    for (const char* name : {"truncated.png", "notanimage.png", "missing.png"}) {
+    std::ifstream emptyImageData(
+        std::string(WW_SOURCE_DIR) + "/tests/fuzz/regressions/image/png-empty-idat.png", std::ios::binary);
+    resources.write("emptyidat.png", std::string(std::istreambuf_iterator<char>(emptyImageData), {}));
+    for (const char* name : {"truncated.png", "notanimage.png", "emptyidat.png", "missing.png"}) {
         SCOPED_TRACE(name);
         ScopedLogCapture log;
         EXPECT_EQ(TextureCache::getInstance().addImage(name), nullptr);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/Log.h"
+#include "platform/FileUtils.h"
 #include "platform/Plist.h"
 
 namespace engine {
@@ -84,8 +85,8 @@ TEST(PlistReader, ReadsEveryElementKind) {
     EXPECT_EQ(m.at("S"), Variant("text & <more> A"));
     EXPECT_EQ(m.at("I").getType(), Variant::Type::Integer);
     EXPECT_EQ(m.at("I").asInt(), -17);
-    EXPECT_EQ(m.at("Big").getType(), Variant::Type::Double);  // beyond int: no wrap-around
-    EXPECT_EQ(m.at("Big").asDouble(), 4294967296.0);
+    EXPECT_EQ(m.at("Big").getType(), Variant::Type::Int64);  // beyond int: no wrap-around
+    EXPECT_EQ(m.at("Big").asInt64(), 4294967296LL);
     EXPECT_EQ(m.at("R").asDouble(), 2500.0);
     EXPECT_EQ(m.at("T"), Variant(true));
     EXPECT_EQ(m.at("F"), Variant(false));
@@ -238,6 +239,62 @@ TEST(Base64, RoundTripsEveryLengthRemainder) {
         EXPECT_EQ(decodeBase64(encodeBase64(bytes), &ok), bytes);
         EXPECT_TRUE(ok);
     }
+}
+
+// Whole numbers beyond the int range stay exact through read and write (a double keeps 53 bits:
+// -2216573021258512484 used to come back as -2216573021258512384). Within the int range they
+// stay plain ints, as files written before read them.
+TEST(PlistRoundTrip, SixtyFourBitIntegersAreExact) {
+    struct Case {
+        const char* text;
+        Variant::Type type;
+        long long value;
+    };
+    const Case cases[] = {
+        {"-2216573021258512484", Variant::Type::Int64, -2216573021258512484LL},
+        {"2147483648", Variant::Type::Int64, 2147483648LL},
+        {"-2147483649", Variant::Type::Int64, -2147483649LL},
+        {"9223372036854775807", Variant::Type::Int64, std::numeric_limits<long long>::max()},
+        {"-9223372036854775808", Variant::Type::Int64, std::numeric_limits<long long>::min()},
+        {"2147483647", Variant::Type::Integer, 2147483647},
+        {"-2147483648", Variant::Type::Integer, -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        const PlistResult read =
+            parsePlist(document(std::string("<array><integer>") + c.text + "</integer></array>"));
+        ASSERT_TRUE(read.ok) << c.text;
+        const Variant& number = read.value.asValueList().at(0);
+        EXPECT_EQ(number.getType(), c.type) << c.text;
+        EXPECT_EQ(number.asInt64(), c.value) << c.text;
+        EXPECT_EQ(number.asString(), c.text);
+        const std::string written = writePlist(read.value);
+        EXPECT_NE(written.find(std::string("<integer>") + c.text + "</integer>"), std::string::npos)
+            << written;
+        const PlistResult back = parsePlist(written);
+        ASSERT_TRUE(back.ok) << c.text;
+        EXPECT_EQ(back.value, read.value) << c.text;
+    }
+
+    // The smallest file that showed the loss.
+    const std::string file =
+        std::string(WW_SOURCE_DIR) + "/tests/fuzz/regressions/plist/int64-beyond-double.plist";
+    const VariantMap seed = FileUtils::getInstance().getValueMapFromFile(file);
+    EXPECT_EQ(seed.at("Seed").asInt64(), -2216573021258512484LL);
+    // Beyond 64 bits an integer is still read, as the nearest double.
+    const PlistResult huge = parsePlist(document("<array><integer>18446744073709551616</integer></array>"));
+    ASSERT_TRUE(huge.ok);
+    EXPECT_EQ(huge.value.asValueList().at(0), Variant(18446744073709551616.0));
+}
+
+// Reals written today (such as a double that happens to be whole) read back as the same reals.
+TEST(PlistRoundTrip, FilesWrittenBeforeReadBackUnchanged) {
+    const Variant before(VariantList{Variant(1e19), Variant(-4294967296.0), Variant(-1), Variant(7)});
+    const PlistResult back = parsePlist(writePlist(before));
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.value, before);
+    // An unsigned above the int range was stored as its negative int; both forms read back.
+    EXPECT_EQ(back.value.asValueList()[2].asUnsignedInt(), 0xFFFFFFFFu);
+    EXPECT_EQ(Variant(0xFFFFFFFFu).asUnsignedInt(), 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+#include "bridges/RecordingCurrencyScreen.h"
