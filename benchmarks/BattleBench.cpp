@@ -8,6 +8,7 @@
 
 #include "app/GameRegistry.h"
 #include "Figures.h"
+#include "app/GameRegistry.h"
 #include "app/Random.h"
 #include "app/ValueCache.h"
 #include "base/Ref.h"

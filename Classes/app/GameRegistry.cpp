@@ -44,10 +44,13 @@
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
+#include "units/EnemyUnit.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
 #include "units/PerspectiveHandlerComponent.h"
 #include "units/ResurrectionComponent.h"
+#include "units/StateHandlerComponent.h"
+#include "units/TargetTrackerComponent.h"
 #include "units/TeamComponent.h"
 #include "units/TeleportComponent.h"
 #include "units/TroopComponent.h"
@@ -110,11 +113,11 @@ void GameRegistry::registerComponents() {
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},
         {"PerspectiveHandler_NU",
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
-        // "EnemyUnit"                EnemyUnit
+        {EnemyUnit::REGISTERED_NAME, factoryOf<EnemyUnit>()},
         {ResurrectionComponent::COMPONENT_NAME, factoryOf<ResurrectionComponent>()},
         {TroopComponent::COMPONENT_NAME, factoryOf<TroopComponent>()},
-        // "TargetTracker"            TargetTrackerComponent
-        // "StateHandler"             StateHandlerComponent
+        {TargetTrackerComponent::COMPONENT_NAME, factoryOf<TargetTrackerComponent>()},
+        {StateHandlerComponent::COMPONENT_NAME, factoryOf<StateHandlerComponent>()},
         {TeleportComponent::COMPONENT_NAME, factoryOf<TeleportComponent>()},
         {UnitSpawnerComponent::COMPONENT_NAME, factoryOf<UnitSpawnerComponent>()},
     };

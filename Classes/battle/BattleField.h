@@ -6,6 +6,7 @@
 #include "base/Types.h"
 #include "layout/LayoutInterfaces.h"
 #include "scene/Node.h"
+#include "units/LinesGeometry.h"
 
 namespace ww {
 
@@ -19,7 +20,8 @@ namespace ww {
 class BattleField : public engine::Node,
                     public engine::LayoutMemberAssigner,
                     public engine::LayoutCustomPropertyAssigner,
-                    public engine::LayoutNodeLoadedListener {
+                    public engine::LayoutNodeLoadedListener,
+                    public LinesGeometry {
 public:
     static constexpr const char* LAYOUT_CLASS_NAME = "BattleField";
     static constexpr const char* LAYOUT_FOLDER = "Battle Field/";
@@ -43,7 +45,7 @@ public:
     static BattleField* loadField(const std::string& name);
     static BattleField* create();
 
-    virtual int getLinesCount() const { return linesCount_; }
+    int getLinesCount() const override { return linesCount_; }
     virtual void setLinesCount(int count) { linesCount_ = count; }
     virtual engine::Node* getGround() const { return ground_.get(); }
     virtual void setGround(engine::Node* ground) { ground_ = ground; }
@@ -54,11 +56,11 @@ public:
     virtual engine::Node* getGroundEffectsCommon() const { return groundEffectsCommon_.get(); }
     virtual void setGroundEffectsCommon(engine::Node* node) { groundEffectsCommon_ = node; }
 
-    float getLineHeight() const;
+    float getLineHeight() const override;
     // Base y of a line; a line past the last is reported and computed all the same.
-    float getLineYPosition(int line) const;
+    float getLineYPosition(int line) const override;
     // The line a height lies on: negative below the ground, LINES_COUNT or more above it.
-    int getLineNumber(float y) const;
+    int getLineNumber(float y) const override;
     // Where something standing at p.y meets the slanted front whose foot is at x = p.x.
     engine::Vec2 getConvertedPosition(const engine::Vec2& point) const;
     // The ground's bounding box in this node's space (empty without a ground).

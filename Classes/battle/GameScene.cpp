@@ -61,6 +61,7 @@
 #include "units/MovementComponent.h"
 #include "units/TargetNode.h"
 #include "units/TeamComponent.h"
+#include "units/UnitController.h"
 #include "units/UnitSpawnerComponent.h"
 
 namespace ww {
@@ -406,6 +407,8 @@ engine::Node* GameScene::addPlayer(Prefab* prefab, const engine::Vec2& point) {
     hero->removeComponent(TeamComponent::COMPONENT_NAME);
     hero->addComponent(TeamComponent::create(PLAYER_TEAM, true));
     addTag(hero, HERO_TAG);
+    hero->removeComponent(UnitController::COMPONENT_NAME);
+    hero->addComponent(UnitController::create());
     heroHealth_ = healthOf(hero);
     if (heroHealth_) heroHealth_->addListener(this);
     heroWeapon_ = findComponent<WeaponComponent>(hero);
@@ -530,19 +533,7 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, int line, 
     unit->removeComponent(TeamComponent::COMPONENT_NAME);
     unit->addComponent(TeamComponent::create(ENEMIES_TEAM, true));
     objectsNode_->addChild(unit);
-    walkToWall(unit);
     return unit;
-}
-
-void GameScene::walkToWall(engine::Node* unit) {
-    // Until monsters have their own brain, a monster that can walk heads for the wall's front on
-    // its line and waits there.
-    auto* movement = dynamic_cast<MovementComponent*>(unit->getComponent(MovementComponent::COMPONENT_NAME));
-    if (!movement || !battleField_) return;
-    const engine::Vec2 front =
-        battleField_->getConvertedPosition({WALL_X + WALL_HALF_WIDTH, unit->getPositionY()});
-    movement->moveToPosition(objectsNode_->convertToWorldSpace(
-        {front.x + unit->getBoundingBox().size.width / 2, unit->getPositionY()}));
 }
 
 std::string GameScene::getUnitNameFromPath(const std::string& prefabPath) {
@@ -658,8 +649,21 @@ void GameScene::stopBattle() {
     engine::Director::getInstance().setTimeScale(1);
     engine::Director::getInstance().setTicksPerFrame(1);
     postEvent(GameEvents::GAME_OVER);
+    stopUnits();
     stopProjectiles();
     Profile::getInstance()->saveAchievements();
+}
+
+void GameScene::stopUnits() {
+    // A copy of each team first: stopping a unit may change the registry.
+    for (int team : {PLAYER_TEAM, ENEMIES_TEAM}) {
+        std::vector<engine::RefPtr<engine::Node>> members;
+        for (TeamComponent* member : TeamComponent::getMembersOfTeam(team))
+            if (member && member->getOwner()) members.emplace_back(member->getOwner());
+        for (const auto& member : members)
+            if (UnitController* controller = findComponent<UnitController>(member.get()))
+                controller->stopBattle();
+    }
 }
 
 void GameScene::stopProjectiles() {

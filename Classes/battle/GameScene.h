@@ -80,8 +80,10 @@ public:
     static constexpr const char* RENDERER_KEY = "Renderer";
     static constexpr const char* PREFAB_EXTENSION = ".plist";
     static constexpr const char* ITEM_AURA_FRAME = "Area/aura.png";
-    static constexpr const char* BATTLE_SHEETS[4] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
-                                                     "Images/Combat.plist", "Images/Area.plist"};
+    // Monsters bleed and critical hits flash: their sheets come with the battle's own.
+    static constexpr const char* BATTLE_SHEETS[6] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
+                                                     "Images/Combat.plist",           "Images/Area.plist",
+                                                     "Images/Blood.plist",            "Images/CriticalDamage.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
     static constexpr float WALL_X = 220;
     static constexpr float WALL_HALF_WIDTH = 60;
@@ -210,7 +212,8 @@ private:
     void stopLevelManager();
     void killEnemies(float animationScale);
     void leaveBattle();
-    void walkToWall(engine::Node* unit);
+    // Every unit of the hero's team, then of the monsters', stops fighting.
+    void stopUnits();
     void showEndPanel(BattleEndPanel* panel);
     void fillSpellButtons();
     void dropActiveControl();

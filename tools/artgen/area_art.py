@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the area-weapon sprite sheet "Images/Area.png" with its frame list "Images/Area.plist":
 the blast frame animations ("Area/SmallBlast0" … "Area/SmallBlast5", "Area/Explosion0" …
-"Area/Explosion7"), the scorch mark, grenade and its shadow, barrel, mine, wall spikes, ground
+"Area/Explosion7"), the grenade and its shadow, barrel, mine, wall spikes, ground
 fire, aura ring, drain orb and rune circle. Still frames are named "Area/<name>.png".
 
 Usage: tools/artgen/area_art.py [GameResources directory]
@@ -58,8 +58,6 @@ def frames():
         add("SmallBlast%d" % i, 96, 96, *blast(96, i / 5))
     for i in range(8):
         add("Explosion%d" % i, 160, 160, *blast(160, i / 7))
-    add("scorch.png", 120, 56, (ellipse(58, 26), (60, 45, 35), (25, 18, 14), {"line": 6, "outline": (80, 60, 45),
-                                                                               "shine": False}))
     add("grenade.png", 26, 30, (lambda x, y: sd_circle(x, y + 3, 11), (120, 130, 110), (50, 60, 45), {"line": 2}),
         (lambda x, y: sd_round_rect(x, y + 13, 8, 6, 1), (200, 190, 150), (120, 110, 80), {"line": 1}))
     add("shadow.png", 36, 14, (ellipse(17, 6), (20, 20, 24), (20, 20, 24), {"line": 0.5, "shine": False}))

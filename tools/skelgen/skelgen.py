@@ -425,6 +425,12 @@ CHARACTERS = {
     # A heavy brute walking left whose walk carries it (root-bone motion on its feet).
     "Ogre": ({"facing": -1, "skin": (150, 160, 110), "cloth": (110, 80, 50), "metal": (100, 100, 110),
               "eyes": (250, 200, 40), "armsForward": 20, "rootWalk": True}, "Axe"),
+    # A pale drifting caster: it floats to a height of the field and casts from there.
+    "Wisp": ({"facing": -1, "skin": (190, 225, 240), "cloth": (120, 170, 220), "metal": (210, 230, 250),
+              "eyes": (40, 90, 200), "armsForward": 60}, "Sword"),
+    # A hooded caster that blinks about the field.
+    "Blinker": ({"facing": -1, "skin": (200, 170, 210), "cloth": (100, 60, 130), "metal": (170, 140, 200),
+                 "eyes": (250, 240, 120), "armsForward": 40}, "Sword"),
 }
 
 

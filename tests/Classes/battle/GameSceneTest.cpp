@@ -58,8 +58,10 @@
 #include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
 #include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
 #include "units/TargetPosition.h"
 #include "units/TeamComponent.h"
+#include "units/UnitController.h"
 
 using namespace ww;
 using engine::Variant;
@@ -381,6 +383,26 @@ TEST_F(GameSceneTest, SpawnLineOutsideTheFieldIsClampedAndReported) {
     EXPECT_EQ(capture.assertionCount(), 3u);
 }
 
+// The hero has a controller; the end of a battle stops the hero and every monster's brain.
+TEST_F(GameSceneTest, DefeatStopsEveryUnitsController) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1), monster(3)})})), nullptr);
+    seconds(1.5f);
+    ASSERT_EQ(monsters().size(), 2u);
+    auto* heroController = findComponent<UnitController>(battle->getHero());
+    ASSERT_NE(heroController, nullptr);
+    EXPECT_TRUE(heroController->isEnabled());
+    for (engine::Node* unit : monsters()) {
+        ASSERT_NE(findComponent<UnitController>(unit), nullptr);
+        EXPECT_TRUE(findComponent<MovementComponent>(unit)->isMoving());  // walking to the wall
+    }
+    battle->defeat();
+    EXPECT_FALSE(heroController->isEnabled());
+    for (engine::Node* unit : monsters()) {
+        EXPECT_FALSE(findComponent<UnitController>(unit)->isEnabled());
+        EXPECT_FALSE(findComponent<MovementComponent>(unit)->isMoving());
+    }
+}
+
 TEST_F(GameSceneTest, MonsterBarFollowsAndGoesAfterTheDeath) {
     ASSERT_NE(enter(makeLevel({wave({monster(1, true)})})), nullptr);
     seconds(1.5f);
@@ -533,6 +555,52 @@ TEST_F(BattleSpeedTest, ThreeTimesFasterEndsAtTheSameStepWithTheSameField) {
     for (const engine::Vec2& position : normal.positions) EXPECT_LT(position.x, 1000);  // they walked in
 }
 
+// A picked-up drop puts an aura on the hero: the item's effects for the drawn 5 to 11 seconds.
+TEST_F(GameSceneTest, PickedUpDropGivesTheHeroAnAuraOfItsEffects) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    SpawnItemInfo* info = SpawnItemInfo::create();
+    info->setItemPath("Items/AuraTestPotion.plist");
+    info->setLocation({500, 200});
+    info->setStayDuration(10);
+    battle->spawnItem(info);
+    engine::RefPtr<engine::Node> dropped(battle->getObjectsNode()->getChildren().back());
+    seconds(0.8f);
+    ASSERT_TRUE(tap(centreOf(dropped.get())));
+    auto* effects =
+        dynamic_cast<EffectsComponent*>(battle->getHero()->getComponent(EffectsComponent::COMPONENT_NAME));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(effects->getDurationEffects().size(), 1u);
+    const float duration = effects->getDurationEffects()[0]->getDuration();
+    EXPECT_GE(duration, 5);
+    EXPECT_LE(duration, 11);
+    seconds(duration + 0.5f);
+    EXPECT_TRUE(effects->getDurationEffects().empty());
+}
+
+// Ending the battle freezes the projectiles: a barrel rolling in, even one already touched, never
+// explodes afterwards.
+TEST_F(GameSceneTest, StoppedBattleLeavesRollingBarrelsUnexploded) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Area.plist");
+    engine::RefPtr<Prefab> prefab(Prefab::createWithContentsOfFile("Projectiles/Barrel.plist"));
+    for (bool touched : {false, true}) {
+        SCOPED_TRACE(touched);
+        engine::RefPtr<engine::Node> node(prefab->instantiate());
+        battle->getObjectsNode()->addChild(node.get());
+        auto* barrel = dynamic_cast<BarrelProjectile*>(node->getComponent(Projectile::COMPONENT_NAME));
+        ASSERT_NE(barrel, nullptr);
+        barrel->launch(TargetPosition::create({600, 150}), battle->getHero());
+        seconds(0.2f);
+        if (touched)
+            barrel->onEnterCollision(nullptr, dynamic_cast<PhysicsComponent*>(battle->getHero()->getComponent(
+                                                  PhysicsComponent::COMPONENT_NAME)));
+        battle->stopBattle();
+        seconds(3);
+        EXPECT_FALSE(barrel->hasExploded());
+        node->removeFromParent();
+    }
+}
+
 // The battle's statistics: scored deaths between start and stop, reported only from survival.
 class GameSceneStatisticsTest : public GameSceneTest {
 protected:
@@ -650,52 +718,6 @@ TEST_F(GameSceneTest, HeroShootsWhereTheFingerIsAndItsSpellButtonsCharge) {
     EXPECT_FALSE(buttons[1]->isSelected());
     EXPECT_FALSE(control->isAiming());
     EXPECT_FLOAT_EQ(engine::Director::getInstance().getTimeScale(), 1);
-}
-
-// A picked-up drop puts an aura on the hero: the item's effects for the drawn 5 to 11 seconds.
-TEST_F(GameSceneTest, PickedUpDropGivesTheHeroAnAuraOfItsEffects) {
-    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
-    SpawnItemInfo* info = SpawnItemInfo::create();
-    info->setItemPath("Items/AuraTestPotion.plist");
-    info->setLocation({500, 200});
-    info->setStayDuration(10);
-    battle->spawnItem(info);
-    engine::RefPtr<engine::Node> dropped(battle->getObjectsNode()->getChildren().back());
-    seconds(0.8f);
-    ASSERT_TRUE(tap(centreOf(dropped.get())));
-    auto* effects =
-        dynamic_cast<EffectsComponent*>(battle->getHero()->getComponent(EffectsComponent::COMPONENT_NAME));
-    ASSERT_NE(effects, nullptr);
-    ASSERT_EQ(effects->getDurationEffects().size(), 1u);
-    const float duration = effects->getDurationEffects()[0]->getDuration();
-    EXPECT_GE(duration, 5);
-    EXPECT_LE(duration, 11);
-    seconds(duration + 0.5f);
-    EXPECT_TRUE(effects->getDurationEffects().empty());
-}
-
-// Ending the battle freezes the projectiles: a barrel rolling in, even one already touched, never
-// explodes afterwards.
-TEST_F(GameSceneTest, StoppedBattleLeavesRollingBarrelsUnexploded) {
-    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Area.plist");
-    engine::RefPtr<Prefab> prefab(Prefab::createWithContentsOfFile("Projectiles/Barrel.plist"));
-    for (bool touched : {false, true}) {
-        SCOPED_TRACE(touched);
-        engine::RefPtr<engine::Node> node(prefab->instantiate());
-        battle->getObjectsNode()->addChild(node.get());
-        auto* barrel = dynamic_cast<BarrelProjectile*>(node->getComponent(Projectile::COMPONENT_NAME));
-        ASSERT_NE(barrel, nullptr);
-        barrel->launch(TargetPosition::create({600, 150}), battle->getHero());
-        seconds(0.2f);
-        if (touched)
-            barrel->onEnterCollision(nullptr, dynamic_cast<PhysicsComponent*>(battle->getHero()->getComponent(
-                                                  PhysicsComponent::COMPONENT_NAME)));
-        battle->stopBattle();
-        seconds(3);
-        EXPECT_FALSE(barrel->hasExploded());
-        node->removeFromParent();
-    }
 }
 
 }  // namespace

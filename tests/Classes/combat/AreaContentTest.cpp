@@ -6,6 +6,7 @@
 #include "app/GameEvents.h"
 #include "app/ValueCache.h"
 #include "base/Log.h"
+#include "battle/BattleField.h"
 #include "combat/AnimationProjectile.h"
 #include "combat/AuraProjectile.h"
 #include "combat/BarrelProjectile.h"
@@ -18,6 +19,7 @@
 #include "combat/WallAttachmentProjectile.h"
 #include "entity/InfoComponent.h"
 #include "entity/Prefab.h"
+#include "media/SpriteBatchNode.h"
 #include "media/SpriteFrameCache.h"
 #include "platform/FileUtils.h"
 #include "units/TargetPosition.h"
@@ -35,6 +37,7 @@ protected:
         engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
         ValueCache::getInstance().clear();
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Area.plist");
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Common.plist");
         GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         ExplosionProjectile::setShakeHandler([](float, float, float) {});
     }
@@ -87,7 +90,8 @@ TEST_F(AreaContentTest, EveryShippedAreaProjectileBuildsAsItsClass) {
 }
 
 TEST_F(AreaContentTest, ShippedExplosionPlaysItsFramesLeavesAScorchAndGoes) {
-    engine::Node* groundEffects = engine::Node::create();
+    // As on the battlefield: the ground marks are batched over the common sheet.
+    engine::Node* groundEffects = engine::SpriteBatchNode::create(BattleField::GROUND_EFFECTS_TEXTURE, 8);
     scene->addChild(groundEffects);
     TagManager::getInstance().registerObject(GameTags::GROUND_EFFECTS, groundEffects);
     engine::RefPtr<Prefab> prefab(Prefab::createWithContentsOfFile("Projectiles/Explosion.plist"));

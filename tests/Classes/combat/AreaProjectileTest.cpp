@@ -16,8 +16,10 @@
 #include "combat/ExplosionProjectile.h"
 #include "combat/GrenadeProjectile.h"
 #include "combat/GroundAreaProjectile.h"
+#include "combat/KnockBackEffect.h"
 #include "combat/LifeDrainProjectile.h"
 #include "combat/MineProjectile.h"
+#include "combat/SelfExplosionProjectile.h"
 #include "combat/StaticAreaProjectile.h"
 #include "entity/InfoComponent.h"
 #include "entity/MultiplierModifier.h"
@@ -25,6 +27,7 @@
 #include "entity/SummandModifier.h"
 #include "physics/PhysicsComponent.h"
 #include "support/TestNames.h"
+#include "units/DeathComponent.h"
 #include "units/HealthComponent.h"
 #include "units/KnockbackAction.h"
 #include "units/MovementComponent.h"
@@ -101,9 +104,9 @@ protected:
     static PhysicsComponent* bodyOf(engine::Node* node) { return findComponent<PhysicsComponent>(node); }
 
     template <class T>
-    T* make(Prefab* prefab, float damage = HIT) {
+    T* make(Prefab* prefab, float damage = HIT, int team = TeamComponent::PLAYER_TEAM) {
         engine::Node* node = prefab->instantiate();
-        node->addComponent(TeamComponent::create(TeamComponent::PLAYER_TEAM, false));
+        node->addComponent(TeamComponent::create(team, false));
         auto* projectile = findComponent<Projectile>(node);
         if (damage > 0)
             projectile->addEffects(
@@ -123,6 +126,13 @@ protected:
     std::vector<engine::RefPtr<engine::Node>> monsters;
     std::vector<std::tuple<float, float, float>> shakes;
 };
+
+// A plain skeleton whose "start" lasts 0.5 s and that has no "explode".
+inline const char* const DRAIN_JSON_FOR_BLASTS = R"({
+  "skeleton": {"width": 20, "height": 20},
+  "bones": [{"name": "root"}],
+  "animations": {"start": {"bones": {"root": {"rotate": [{"time": 0, "angle": 0}, {"time": 0.5, "angle": 0}]}}}}
+})";
 
 // --- explosions ---
 
@@ -227,6 +237,102 @@ TEST_F(AreaProjectileTest, ShakeStrengthShakesAndOnlyStrongBlastsFlingMarkedUnit
         EXPECT_EQ(left->getActionByTag(KnockbackAction::KNOCKBACK_TAG), nullptr);
         right->removeFromParent();
         left->removeFromParent();
+    }
+}
+
+TEST_F(AreaProjectileTest, SelfExplosionBlastsAtItsSenderWhichDies) {
+    engine::Node* bomber = addMonster({600, 50});
+    bomber->addComponent(DeathComponent::create());
+    engine::Node* victim = addMonster({630, 50}, TeamComponent::PLAYER_TEAM);
+    auto* blast = make<SelfExplosionProjectile>(prefabOf("SelfExplosionProjectile", explosionKeys(50, 0)),
+                                                HIT, TeamComponent::ENEMIES_TEAM);
+    blast->launch(TargetPosition::create({0, 0}), bomber);
+    EXPECT_FLOAT_EQ(healthOf(victim), HEALTH - HIT);
+    EXPECT_EQ(findComponent<DeathComponent>(bomber)->getDeathAnimationName(),
+              SelfExplosionProjectile::DEATH_ANIMATION);
+    EXPECT_EQ(bomber->getComponent(HealthComponent::COMPONENT_NAME), nullptr);  // died
+}
+
+TEST_F(AreaProjectileTest, SelfExplosionWithoutASenderGoes) {
+    auto* blast = make<SelfExplosionProjectile>(prefabOf("SelfExplosionProjectile", explosionKeys(50, 0)));
+    engine::RefPtr<engine::Node> node(blast->getOwner());
+    blast->launch(TargetPosition::create({300, 50}), nullptr);
+    EXPECT_EQ(node->getParent(), nullptr);
+}
+
+TEST_F(AreaProjectileTest, BlastLeftOnTheGroundMovesIntoTheCommonMarksAndFades) {
+    engine::Node* marks = engine::Node::create();
+    marks->setPosition({50, 20});
+    scene->addChild(marks);
+    TagManager::getInstance().registerObject(GameTags::COMMON_GROUND_EFFECTS, marks);
+    engine::Node* node = combattest::makeSkeleton(DRAIN_JSON_FOR_BLASTS, "blast");
+    auto* blast = ExplosionProjectile::create();
+    node->addComponent(blast);
+    VariantMap keys = explosionKeys(50, 0);
+    keys["Animation"] = "start";
+    keys["LeaveOnGround"] = true;
+    blast->setupWithDictionary(keys);
+    scene->addChild(node);
+    engine::RefPtr<engine::Node> held(node);
+    blast->launch(TargetPosition::create({300, 100}), sender);
+    step(0.3f);
+    EXPECT_EQ(node->getParent(), scene.get());
+    step(0.3f);
+    ASSERT_EQ(node->getParent(), marks);
+    EXPECT_EQ(node->getPosition(), (engine::Vec2{250, 80}));  // the same world point
+    EXPECT_GT(node->getNumberOfRunningActions(), 0u);         // fading out
+}
+
+TEST_F(AreaProjectileTest, BlastWhoseSkeletonLacksTheAnimationIsReportedAndGoes) {
+    engine::Node* node = combattest::makeSkeleton(DRAIN_JSON_FOR_BLASTS, "blast");
+    auto* blast = ExplosionProjectile::create();
+    node->addComponent(blast);
+    VariantMap keys = explosionKeys(50, 0);
+    keys["Animation"] = "explode";
+    blast->setupWithDictionary(keys);
+    scene->addChild(node);
+    engine::RefPtr<engine::Node> held(node);
+    engine::ScopedLogCapture capture;
+    blast->launch(TargetPosition::create({300, 100}), sender);
+    EXPECT_EQ(capture.assertionCount(), 1u);
+    EXPECT_EQ(node->getParent(), nullptr);
+}
+
+TEST_F(AreaProjectileTest, KnockBackEffectPushesOnlyLivingMovableUnitsNotAlreadyFlyingFarther) {
+    struct Case {
+        const char* description;
+        float strength;
+        float runningDistance;  // 0: none running
+        bool dead;
+        bool wallPart;
+        float expected;  // 0: not moved by this effect
+    };
+    const Case cases[] = {
+        {"strength 20 moves by 50", 20, 0, false, false, 50},
+        {"a farther knock-back stays", 20, 80, false, false, 80},
+        {"a shorter one is replaced", 20, 30, false, false, 50},
+        {"a dead unit stays", 20, 0, true, false, 0},
+        {"a wall part stays", 20, 0, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        engine::Node* unit = addMonster({600, 50});
+        if (c.wallPart) {
+            unit->removeComponent(unit->getComponent(PhysicsComponent::COMPONENT_NAME));
+            unit->addComponent(PhysicsComponent::create("Box", b2_staticBody, true));
+        }
+        if (c.runningDistance > 0) unit->runAction(KnockbackAction::create(c.runningDistance, 1));
+        if (c.dead) findComponent<HealthComponent>(unit)->setHealth(0);
+        engine::RefPtr<Effect> effect(KnockBackEffect::create(c.strength));
+        findComponent<EffectsComponent>(unit)->addDurationEffect(effect.get());
+        auto* running = dynamic_cast<KnockbackAction*>(unit->getActionByTag(KnockbackAction::KNOCKBACK_TAG));
+        if (c.expected > 0) {
+            ASSERT_NE(running, nullptr);
+            EXPECT_FLOAT_EQ(running->getDistance(), c.expected);
+        } else {
+            EXPECT_EQ(running, nullptr);
+        }
+        unit->removeFromParent();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/GameRegistry.h"
 #include "base/Log.h"
 #include "combat/DamageEffect.h"
+#include "entity/Attribute.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
 #include "entity/Prefab.h"
@@ -19,9 +20,14 @@
 #include "platform/FileUtils.h"
 #include "units/AnimationComponent.h"
 #include "units/DeathComponent.h"
+#include "units/EnemyUnit.h"
 #include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
+#include "units/PerspectiveHandlerComponent.h"
 #include "units/ResurrectionComponent.h"
+#include "units/StateHandlerComponent.h"
 #include "units/TeamComponent.h"
+#include "units/TeleportComponent.h"
 #include "units/TroopComponent.h"
 #include "units/UnitSpawnerComponent.h"
 
@@ -63,7 +69,8 @@ protected:
 };
 
 TEST_F(MonsterPrefabsTest, EveryMonsterIsBuiltWithoutDataErrors) {
-    for (const char* name : {"Zombie", "Ghoul", "Brood", "Spiderling", "Guard", "Shaman", "BroodMother"}) {
+    for (const char* name : {"Zombie", "Ghoul", "Brood", "Spiderling", "Guard", "Wisp", "Blinker", "Ogre",
+                             "Shaman", "BroodMother"}) {
         engine::ScopedLogCapture capture;
         Node* unit = spawn(name);
         ASSERT_NE(unit, nullptr) << name;
@@ -82,7 +89,7 @@ TEST_F(MonsterPrefabsTest, ZombieIsArmouredUndeadWithThreeSkinsAndTwoDeaths) {
     auto* health = findComponent<HealthComponent>(zombie);
     EXPECT_EQ(health->getSkins(), (std::vector<std::string>{"Torn", "Ragged", "Whole"}));
     EXPECT_TRUE(health->hasUnitType("Undead"));
-    EXPECT_FLOAT_EQ(health->getArmor(), 2);
+    EXPECT_FLOAT_EQ(health->getAttribute("Armor")->getBaseValue(), 2);  // its own, without the standing bonus
     auto* animation = findComponent<AnimationComponent>(zombie);
     for (const char* needed : {"Damage_1", "Damage_2", "Death", "Death2"})
         EXPECT_TRUE(animation->hasAnimation(needed)) << needed;
@@ -156,6 +163,49 @@ TEST_F(MonsterPrefabsTest, CriticalMarkerPlaysOnceAndGoes) {
     EXPECT_EQ(marker->getParent(), scene.get());
     step(0.5f);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// The brains and bodies the monsters are authored with.
+TEST_F(MonsterPrefabsTest, MonstersThinkAsAuthored) {
+    struct Case {
+        const char* name;
+        EnemyUnitBehavior behavior;
+        bool switchLines, teleports;
+    };
+    const Case cases[] = {{"Zombie", EnemyUnitBehavior::GO_AND_ATTACK, false, false},
+                          {"Spiderling", EnemyUnitBehavior::GO_AND_ATTACK, true, false},
+                          {"Wisp", EnemyUnitBehavior::VMOVE_AND_CAST, false, false},
+                          {"Blinker", EnemyUnitBehavior::TELEPORT_AND_CAST, false, true},
+                          {"Ogre", EnemyUnitBehavior::GO_AND_ATTACK, false, false}};
+    for (const Case& c : cases) {
+        Node* unit = spawn(c.name);
+        ASSERT_NE(unit, nullptr) << c.name;
+        auto* brain = findComponent<EnemyUnit>(unit);
+        ASSERT_NE(brain, nullptr) << c.name;
+        EXPECT_EQ(brain->getBehavior(), c.behavior) << c.name;
+        EXPECT_EQ(brain->getSwitchLines(), c.switchLines) << c.name;
+        auto* teleport = findComponent<TeleportComponent>(unit);
+        EXPECT_EQ(teleport != nullptr, c.teleports) << c.name;
+        if (teleport) EXPECT_NE(teleport->getBlinkPrefab(), nullptr) << c.name;
+        // Bodies on their lines: without a line mask a walker passes the wall part it should hit.
+        EXPECT_GE(findComponent<PerspectiveHandlerComponent>(unit)->getSizeInLines(), 1) << c.name;
+    }
+    Node* ogre = spawn("Ogre");
+    EXPECT_EQ(findComponent<PerspectiveHandlerComponent>(ogre)->getSizeInLines(), 3);
+    EXPECT_TRUE(findComponent<MovementComponent>(ogre)->isAnimationDriven());
+}
+
+// The zombie stands armoured: its "Standing" state adds 2 to its armour of 2. Its "Attacking"
+// state never starts, as nothing tells a state handler that an attack began.
+TEST_F(MonsterPrefabsTest, StandingZombieIsBetterArmoured) {
+    Node* zombie = spawn("Zombie");
+    auto* states = findComponent<StateHandlerComponent>(zombie);
+    ASSERT_NE(states, nullptr);
+    EXPECT_TRUE(states->isStateActive(StateHandlerComponent::STANDING));
+    EXPECT_FLOAT_EQ(findComponent<HealthComponent>(zombie)->getArmor(), 4);
+    findComponent<MovementComponent>(zombie)->moveInDirection({-1, 0});
+    EXPECT_FLOAT_EQ(findComponent<HealthComponent>(zombie)->getArmor(), 2);
+    EXPECT_FALSE(states->isStateActive(StateHandlerComponent::ATTACKING));
 }
 
 }  // namespace
