@@ -1,5 +1,7 @@
 #include "app/BMLabel.h"
 
+#include "app/TextSize.h"
+
 #include "scene/Director.h"
 
 namespace ww {
@@ -21,17 +23,17 @@ float BMLabel::contentScaleFactor() {
 
 void BMLabel::setScale(float scale) {
     designScaleX_ = designScaleY_ = designScaleZ_ = scale;
-    Label::setScale(scale * contentScaleFactor());
+    Label::setScale(scale * contentScaleFactor() * textFactor_);
 }
 
 void BMLabel::setScaleX(float scaleX) {
     designScaleX_ = scaleX;
-    Label::setScaleX(scaleX * contentScaleFactor());
+    Label::setScaleX(scaleX * contentScaleFactor() * textFactor_);
 }
 
 void BMLabel::setScaleY(float scaleY) {
     designScaleY_ = scaleY;
-    Label::setScaleY(scaleY * contentScaleFactor());
+    Label::setScaleY(scaleY * contentScaleFactor() * textFactor_);
 }
 
 void BMLabel::setScaleZ(float scaleZ) {
@@ -46,7 +48,11 @@ void BMLabel::setScale(float scaleX, float scaleY) {
 bool BMLabel::onAssignLayoutCustomProperty(engine::Node*, const std::string& name,
                                            const engine::Variant& value) {
     if (name == LINE_WIDTH_PROPERTY) {
-        setMaxLineWidth(static_cast<float>(value.asInt()));
+        // A wrapping label is body text: it follows the text size, whatever scale came before.
+        textFactor_ = TextSize::getFactor();
+        setMaxLineWidth(static_cast<float>(value.asInt()) / textFactor_);
+        Label::setScaleX(designScaleX_ * contentScaleFactor() * textFactor_);
+        Label::setScaleY(designScaleY_ * contentScaleFactor() * textFactor_);
         return true;
     }
     if (name == ALIGNMENT_PROPERTY) {

@@ -9,6 +9,8 @@ namespace ww {
 // scale factor before applying it, and the getters answer what was set, so code (and actions)
 // that read a scale and set it again never multiply the factor twice. The layout may give
 // "LineWidth" (wrap width) and "Alignment" ("Center" centres the lines) as custom properties.
+// A label with "LineWidth" is body text and follows TextSize: its drawn scale grows by the factor
+// and its wrap width shrinks by it; the getters still answer the design scale.
 class BMLabel : public engine::Label, public engine::LayoutCustomPropertyAssigner {
 public:
     static constexpr const char* LAYOUT_CLASS_NAME = "BMLabel";
@@ -40,6 +42,7 @@ private:
     float designScaleX_ = 1;
     float designScaleY_ = 1;
     float designScaleZ_ = 1;
+    float textFactor_ = 1;  // the text size factor of a wrapping label, 1 otherwise
 };
 
 }  // namespace ww

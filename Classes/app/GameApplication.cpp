@@ -9,6 +9,7 @@
 #include "app/GameEvents.h"
 #include "app/GameListenersHolder.h"
 #include "app/GameRegistry.h"
+#include "app/MainMenuScene.h"
 #include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
@@ -230,16 +231,18 @@ PreloadingScene* GameApplication::createLaunchLoadingScreen() {
 }
 
 void GameApplication::showFirstScreen() {
-    // TODO(launch): the main menu replaces this placeholder once it lands.
     ENGINE_LOG("Launch loading done: switching to the first screen");
     if (engine::ShellBridge::getInstance().getMetaDataValue(UnitsShowcaseScene::SHELL_KEY) == "1") {
         engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
         return;
     }
-    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene(
-        [](const std::string& level, const std::string& hero) { startBattle(level, hero); }));
+    engine::Scene* firstScreen = MainMenuScene::createScene(
+        [](const std::string& level, const std::string& hero) { startBattle(level, hero); });
+    engine::Director::getInstance().replaceScene(firstScreen);
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();
-    GameScene::setDevKeysEnabled(!shell.getMetaDataValue(DEV_KEYS_KEY).empty());
+    const bool devKeys = !shell.getMetaDataValue(DEV_KEYS_KEY).empty();
+    GameScene::setDevKeysEnabled(devKeys);
+    if (devKeys) PlaceholderFirstScene::enableDevKeys(firstScreen);
     const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);
     if (level.empty()) return;
     if (!startBattle(level, shell.getMetaDataValue(START_HERO_KEY)))

@@ -8,6 +8,7 @@
 #include "actions/IntervalActions.h"
 #include "app/FileUtilsExtension.h"
 #include "app/Random.h"
+#include "app/TextSize.h"
 #include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "input/Keyboard.h"
@@ -34,10 +35,12 @@ constexpr float BUTTON_PRESSED_SCALE = 0.9f;
 constexpr float BUTTON_EASE_RATE = 0.5f;
 const engine::Color3B BUTTON_PRESSED_COLOR{100, 100, 100};
 
+// Body text follows the player's text size: larger glyphs wrap into the same width.
 engine::Label* createLabel(const char* font, const std::string& text, float width) {
+    const float factor = TextSize::getFactor();
     engine::Label* label = engine::Label::create(font, text, engine::TextHAlignment::Left,
-                                                 static_cast<float>(static_cast<int>(width)));
-    if (label) label->setScale(engine::Director::getInstance().getContentScaleFactor() / 2);
+                                                 static_cast<float>(static_cast<int>(width / factor)));
+    if (label) label->setScale(engine::Director::getInstance().getContentScaleFactor() / 2 * factor);
     return label;
 }
 

@@ -36,6 +36,8 @@ ROOT_FILES = (
     "Classes/app/PreloadingScene.cpp",
     "Classes/app/PlaceholderFirstScene.h",
     "Classes/app/PlaceholderFirstScene.cpp",
+    "Classes/app/MainMenuScene.h",
+    "Classes/app/MainMenuScene.cpp",
     SHELL_ENTRY,
 )
 

@@ -1,4 +1,4 @@
-// Plays the first screen and the currency screen in a real window on a virtual display (Xvfb with
+// Plays the main menu and the currency screen in a real window on a virtual display (Xvfb with
 // Mesa's software renderer) by scripted taps, and probes the pixels of what they show.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ const engine::Vec2 GIFT_TAKE{524, 385};
 const engine::Vec2 GIFT_TAKE_FACE{455, 388};  // left of the title
 const engine::Vec2 NOTE{512, 48};
 const engine::Vec2 MUSIC_SWITCH{120, 40}, SOUND_SWITCH{50, 40};
-const Rgb FIRST_SCREEN_BACKGROUND{28, 36, 52};
+const Rgb MENU_PICTURE{101, 130, 72};  // the main menu's painted hills at (512, 300)
 const Rgb STORE_GREEN{70, 150, 90};
 
 bool bright(Rgb c) {
@@ -103,11 +103,11 @@ TEST_F(CurrencyScreenScreenshotTest, StoreGiftBackAndMusicSwitch) {
     EXPECT_TRUE(near(gift.at(GIFT_TAKE_FACE.x, GIFT_TAKE_FACE.y), {90, 90, 90}));
     EXPECT_GT(gift.count(COIN_DIGITS, 30, 12, bright), 60);
 
-    // Escape goes back to the first screen; its music switch then shows "IconOff".
+    // Escape goes back to the main menu; its music switch then shows "IconOff".
     Screenshot back;
     play("back", taken + "frame 340 key ESCAPE\n" + tap(360, MUSIC_SWITCH), 400, back);
     EXPECT_TRUE(near(back.at(STORE_FACE.x, STORE_FACE.y), STORE_GREEN));
-    EXPECT_TRUE(near(back.at(512, 300), FIRST_SCREEN_BACKGROUND));
+    EXPECT_TRUE(near(back.at(512, 300), MENU_PICTURE));
     EXPECT_GT(back.count(MUSIC_SWITCH, 20, 20, reddish), 300);
     EXPECT_GT(back.count(SOUND_SWITCH, 20, 20, greenish), 300);
 }
