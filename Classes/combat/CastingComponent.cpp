@@ -157,17 +157,25 @@ std::vector<engine::RefPtr<Effect>> CastingComponent::impactsFor(Spell* spell) c
 }
 
 Projectile* CastingComponent::launchSpellProjectile(Spell* spell, Target* target) {
-    engine::Node* caster = getOwner();
+    if (!spell) return nullptr;
+    std::vector<engine::RefPtr<Effect>> effects;
+    auto improvements = improvements_.find(spell->getName());
+    if (improvements != improvements_.end()) effects = improvements->second;
+    for (const auto& impact : impactsFor(spell)) effects.push_back(impact);
+    return launchSpellProjectile(spell, target, getOwner(), effects);
+}
+
+Projectile* CastingComponent::launchSpellProjectile(Spell* spell, Target* target, engine::Node* caster,
+                                                    const std::vector<engine::RefPtr<Effect>>& effects) {
     if (!spell || !target || !caster || !caster->getParent() || !spell->getProjectile()) return nullptr;
     engine::Node* node = ComponentsLoader::getInstance().instantiatePrefab(spell->getProjectile());
     Projectile* projectile = findComponent<Projectile>(node);
     if (!WW_CHECK(projectile, "spell %s launches no projectile", spell->getName().c_str())) return nullptr;
     engine::RefPtr<Projectile> held(projectile);
-    if (TeamComponent* team = getComponent<TeamComponent>())
+    engine::RefPtr<engine::Node> heldCaster(caster);
+    if (TeamComponent* team = findComponent<TeamComponent>(caster))
         node->addComponent(TeamComponent::create(team->getTeamNumber(), false));
-    auto improvements = improvements_.find(spell->getName());
-    if (improvements != improvements_.end()) projectile->addEffects(improvements->second);
-    projectile->addEffects(impactsFor(spell));
+    projectile->addEffects(effects);
     ComponentsLoader::getInstance().overrideAttributes(node, spell->getProjectileOverrides(), false);
     caster->getParent()->addChild(node);
     projectile->launch(target, caster);

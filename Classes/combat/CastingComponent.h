@@ -62,6 +62,11 @@ public:
     // Builds, arms and launches the spell's projectile at one target, from the unit: team,
     // improvements, damage improvements, the level's overrides. nullptr when nothing was launched.
     Projectile* launchSpellProjectile(Spell* spell, Target* target);
+    // The same launch from any caster node, carrying exactly `effects`: the projectile takes the
+    // caster's team, the level's overrides and goes into the caster's parent. nullptr when nothing
+    // was launched (no projectile, or a caster outside the scene graph).
+    static Projectile* launchSpellProjectile(Spell* spell, Target* target, engine::Node* caster,
+                                             const std::vector<engine::RefPtr<Effect>>& effects);
 
     void addImprovementForSpell(Effect* effect, const std::string& name);
     void removeImprovementForSpell(Effect* effect, const std::string& name);

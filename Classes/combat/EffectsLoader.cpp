@@ -4,11 +4,26 @@
 
 #include "app/Collections.h"
 #include "base/Log.h"
+#include "combat/AutoCastSpellEffect.h"
+#include "combat/CastSpellEffect.h"
 #include "combat/DamageEffect.h"
+#include "combat/GrantSpellEffect.h"
+#include "combat/HealEffect.h"
 #include "combat/KnockBackEffect.h"
 #include "combat/ModifierEffect.h"
 #include "combat/PercentageDamageEffect.h"
+#include "combat/ProjectileSwitchEffect.h"
+#include "combat/RandomSummonEffect.h"
 #include "combat/RelativeDamageEffect.h"
+#include "combat/RewardChanceEffect.h"
+#include "combat/RewardSizeEffect.h"
+#include "combat/SpellDamageImprovement.h"
+#include "combat/SpellImprovement.h"
+#include "combat/SummonEffect.h"
+#include "combat/TeamAuraEffect.h"
+#include "combat/TimeScaleEffect.h"
+#include "combat/WallEffect.h"
+#include "combat/WeaponImpactEffect.h"
 
 namespace ww {
 
@@ -22,28 +37,28 @@ EffectsLoader::EffectsLoader() {
 }
 
 void EffectsLoader::registerDefaultEffects() {
-    // The effect classes by data name, in data order; the commented ones are still to come.
+    // The effect classes by data name, in data order.
     const std::pair<const char*, Factory> table[] = {
         {"Damage", DamageEffect::createFromDictionary},
         {"DamagePercent", PercentageDamageEffect::createFromDictionary},
-        // "Heal"                    HealEffect
+        {"Heal", HealEffect::createFromDictionary},
         {"Modifier", ModifierEffect::createFromDictionary},
-        // "WeaponImpact"            WeaponImpactEffect
-        // "GrantSpell"              GrantSpellEffect
-        // "CastSpell"               CastSpellEffect
-        // "AutoCastSpell"           AutoCastSpellEffect
+        {"WeaponImpact", WeaponImpactEffect::createFromDictionary},
+        {"GrantSpell", GrantSpellEffect::createFromDictionary},
+        {CastSpellEffect::EFFECT_NAME, CastSpellEffect::createFromDictionary},
+        {"AutoCastSpell", AutoCastSpellEffect::createFromDictionary},
         {"KnockBack", KnockBackEffect::createFromDictionary},
-        // "ImprovementSpell"        SpellImprovement
-        // "DamageImprovementSpell"  SpellDamageImprovement
-        // "TimeScale"               TimeScaleEffect
-        // "ProjectileSwitch"        ProjectileSwitchEffect
+        {"ImprovementSpell", SpellImprovement::createFromDictionary},
+        {"DamageImprovementSpell", SpellDamageImprovement::createFromDictionary},
+        {"TimeScale", TimeScaleEffect::createFromDictionary},
+        {"ProjectileSwitch", ProjectileSwitchEffect::createFromDictionary},
         {"WeaponRelativeDamage", RelativeDamageEffect::createFromDictionary},
-        // "SpawnWave"               SummonEffect
-        // "RandomSummon"            RandomSummonEffect
-        // "TeamAura"                TeamAuraEffect
-        // "Wall"                    WallEffect
-        // "RewardChance"            RewardChanceEffect
-        // "RewardSize"              RewardSizeEffect
+        {"SpawnWave", SummonEffect::createFromDictionary},
+        {"RandomSummon", RandomSummonEffect::createFromDictionary},
+        {"TeamAura", TeamAuraEffect::createFromDictionary},
+        {"Wall", WallEffect::createFromDictionary},
+        {"RewardChance", RewardChanceEffect::createFromDictionary},
+        {"RewardSize", RewardSizeEffect::createFromDictionary},
     };
     for (const auto& [name, factory] : table) registerEffectLoader(name, factory);
 }

@@ -19,6 +19,12 @@ Effect* KnockBackEffect::createFromDictionary(const engine::VariantMap& dictiona
     return create(dictionaryGetFloat(dictionary, "Strength", DEFAULT_STRENGTH));
 }
 
+engine::Variant KnockBackEffect::getDescriptionValueForKey(const std::string& key) const {
+    if (key == "Strength") return strength_;
+    if (key == "Chance") return 100;
+    return Effect::getDescriptionValueForKey(key);
+}
+
 Effect* KnockBackEffect::clone() const {
     KnockBackEffect* copy = create(strength_);
     copyBaseTo(*copy);

@@ -17,6 +17,8 @@ public:
     static KnockBackEffect* create(float strength);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
 
+    // "Strength"; "Chance" always reads 100 (a push is shown as certain).
+    engine::Variant getDescriptionValueForKey(const std::string& key) const override;
     Effect* clone() const override;
     void apply() override;
     float getStrength() const { return strength_; }

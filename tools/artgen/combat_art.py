@@ -85,6 +85,24 @@ def frames():
     add("icon_acid", 64, 64, disc, (lambda x, y: min(sd_circle(x, y + 6, 13), sd_polygon(x, y, [(0, -22), (12, 2),
                                                                                                (-12, 2)])),
                                     (190, 255, 120), (60, 160, 40), {"line": 2}))
+    add("icon_repair", 64, 64, disc,
+        (lambda x, y: min(sd_round_rect(x, y + 8, 36, 14, 2), sd_round_rect(x - 10, y - 8, 16, 14, 2),
+                          sd_round_rect(x + 10, y - 8, 16, 14, 2)), (220, 200, 170), (130, 100, 70), {"line": 2}),
+        (lambda x, y: min(sd_round_rect(x, y - 20, 6, 18, 1), sd_round_rect(x, y - 20, 18, 6, 1)), (150, 255, 150),
+         (40, 160, 60), {"line": 1}))
+    add("icon_slow_time", 64, 64, disc, (ring(22, 17), (230, 230, 255), (130, 130, 200), {"line": 1.5}),
+        (lambda x, y: min(sd_round_rect(x, y - 7, 4, 16, 1), sd_round_rect(x + 6, y, 14, 4, 1)), (230, 230, 255),
+         (130, 130, 200), {"line": 1}))
+    add("icon_ward", 64, 64, disc,
+        (lambda x, y: sd_polygon(x, y, [(0, -24), (20, -14), (16, 10), (0, 24), (-16, 10), (-20, -14)]),
+         (150, 200, 255), (50, 90, 180), {"line": 2}))
+    add("icon_brood", 64, 64, disc, (lambda x, y: min(sd_circle(x, y + 4, 12), sd_circle(x, y - 12, 7)),
+                                     (120, 90, 70), (60, 40, 30), {"line": 2}),
+        (lambda x, y: min(sd_round_rect(x, y + 2, 44, 3, 1), sd_round_rect(x, y + 10, 40, 3, 1)), (120, 90, 70),
+         (60, 40, 30), {"line": 1}))
+    add("icon_horde", 64, 64, disc, (lambda x, y: min(sd_circle(x - 12, y + 6, 9), sd_circle(x + 12, y + 6, 9),
+                                                      sd_circle(x, y - 8, 10)), (150, 200, 120), (70, 110, 50),
+                                     {"line": 2}))
     # The spell button's parts, layered around the shade.
     add("spell_background", 88, 88, (lambda x, y: sd_circle(x, y, 42), (60, 54, 70), (24, 20, 30), {"line": 2}))
     add("spell_frame", 92, 92, (ring(45, 37), (240, 210, 130), (160, 120, 60), {"line": 2}))

@@ -69,7 +69,8 @@ protected:
 };
 
 TEST_F(MonsterPrefabsTest, EveryMonsterIsBuiltWithoutDataErrors) {
-    for (const char* name : {"Zombie", "Ghoul", "Brood", "Spiderling", "Guard", "Wisp", "Blinker", "Ogre"}) {
+    for (const char* name : {"Zombie", "Ghoul", "Brood", "Spiderling", "Guard", "Wisp", "Blinker", "Ogre",
+                             "Shaman", "BroodMother"}) {
         engine::ScopedLogCapture capture;
         Node* unit = spawn(name);
         ASSERT_NE(unit, nullptr) << name;
