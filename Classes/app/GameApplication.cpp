@@ -17,6 +17,8 @@
 #include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "battle/AutoplayPlayer.h"
+#include "battle/BattleReport.h"
 #include "battle/GameScene.h"
 #include "battle/Level.h"
 #include "battle/SpawnItemInfo.h"
@@ -272,11 +274,28 @@ bool GameApplication::startBattle(const std::string& levelName, const std::strin
             return;
         }
         battle->setHero(hero);
+        attachBattleWatchers(battle);
         battle->setCapturedTextures(loading->getCapturedTextures().takeAll());
         engine::Director::getInstance().replaceScene(battle->wrapToScene());
     });
     engine::Director::getInstance().pushScene(loading->wrapToScene());
     return true;
+}
+
+void GameApplication::attachBattleWatchers(GameScene* battle) {
+    engine::ShellBridge& shell = engine::ShellBridge::getInstance();
+    const bool autoplay = !shell.getMetaDataValue(AUTOPLAY_KEY).empty();
+    const bool digest = !shell.getMetaDataValue(DIGEST_KEY).empty();
+    const std::string seedText = shell.getMetaDataValue(RANDOM_SEED_KEY);
+    if (autoplay || digest) {
+        BattleReport::Settings settings;
+        settings.logDigest = digest;
+        settings.printResult = autoplay;
+        settings.endRunAtTheEnd = autoplay && !shell.getMetaDataValue(HEADLESS_KEY).empty();
+        settings.seedText = seedText;
+        battle->addChild(BattleReport::create(settings));
+    }
+    if (autoplay) battle->addChild(AutoplayPlayer::create(std::strtoul(seedText.c_str(), nullptr, 10)));
 }
 
 void GameApplication::mergeHeroes() {

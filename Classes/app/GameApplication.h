@@ -7,6 +7,7 @@
 
 namespace ww {
 
+class GameScene;
 class PreloadingScene;
 
 // The game's side of the application life: the launch sequence up to the launch loading screen,
@@ -24,6 +25,10 @@ public:
     static constexpr const char* START_LEVEL_KEY = "start_level";
     static constexpr const char* START_HERO_KEY = "start_hero";
     static constexpr const char* DEV_KEYS_KEY = "dev_keys";
+    // Asked of the shell: the battle plays itself; no window; the battle digest is logged.
+    static constexpr const char* AUTOPLAY_KEY = "autoplay";
+    static constexpr const char* HEADLESS_KEY = "headless";
+    static constexpr const char* DIGEST_KEY = "battle_digest";
     static constexpr const char* SURVIVAL_START_NAME = "survival";
     // The run's exit code when the start option names no level.
     static constexpr int UNKNOWN_LEVEL_EXIT_CODE = 2;
@@ -52,6 +57,8 @@ public:
     // Pushes the battle loading screen over the running scene; the battle replaces it when its
     // textures are loaded. "survival" fights a generated level. False (logged) for an unknown level.
     static bool startBattle(const std::string& levelName, const std::string& heroName);
+    // The autoplay player and the battle report the shell asked for, added to a new battle.
+    static void attachBattleWatchers(GameScene* battle);
     // Monster deaths pay their "Rewards" and their drawn potion through the reward system, each by
     // its own chance (the potion is dropped where the unit died).
     static void installDeathRewards();

@@ -8,6 +8,15 @@ void seedRandom(long seed) {
     srand48(seed);
 }
 
+unsigned long long getRandomState() {
+    unsigned short probe[3] = {0, 0, 0};
+    unsigned short* state = seed48(probe);
+    unsigned short saved[3] = {state[0], state[1], state[2]};
+    seed48(saved);
+    return static_cast<unsigned long long>(saved[0]) | (static_cast<unsigned long long>(saved[1]) << 16) |
+           (static_cast<unsigned long long>(saved[2]) << 32);
+}
+
 int rand(int n) {
     if (n <= 0) return 0;
     return static_cast<int>(lrand48() % n);

@@ -6,6 +6,9 @@ namespace ww {
 
 // Seeds the generator (the launch seeds it with the time in seconds, or with --seed).
 void seedRandom(long seed);
+// The generator's 48-bit state, read without drawing (battle digests compare it between runs).
+unsigned long long getRandomState();
+
 // A random integer modulo n (n > 0; 0 when n <= 0).
 int rand(int n);
 // a when a == b, else a + (random integer modulo (b - a)): b is never reached.

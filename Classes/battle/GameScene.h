@@ -78,8 +78,10 @@ public:
     static constexpr const char* UNITS_FOLDER = "Units/";
     static constexpr const char* RENDERER_KEY = "Renderer";
     static constexpr const char* PREFAB_EXTENSION = ".plist";
-    static constexpr const char* BATTLE_SHEETS[3] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
-                                                     "Images/Combat.plist"};
+    // Monsters bleed and critical hits flash: their sheets come with the battle's own.
+    static constexpr const char* BATTLE_SHEETS[5] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
+                                                     "Images/Combat.plist", "Images/Blood.plist",
+                                                     "Images/CriticalDamage.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
     static constexpr float WALL_X = 220;
     static constexpr float WALL_HALF_WIDTH = 60;

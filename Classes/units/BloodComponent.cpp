@@ -53,7 +53,11 @@ void BloodComponent::bleed() {
 void BloodComponent::leaveTrail() {
     engine::Node* owner = getOwner();
     if (!owner || !owner->getParent()) return;
-    auto* ground = TagManager::getInstance().getObject<engine::Node>(GameTags::GROUND_EFFECTS);
+    // Stains come from the blood sheet: a battlefield's batched ground layer takes only its own
+    // sheet's marks, so they go on its layer for any sheet when there is one.
+    TagManager& tags = TagManager::getInstance();
+    auto* ground = tags.getObject<engine::Node>(GameTags::COMMON_GROUND_EFFECTS);
+    if (!ground) ground = tags.getObject<engine::Node>(GameTags::GROUND_EFFECTS);
     if (!WW_CHECK(ground, "no GroundEffects node for blood")) return;
     engine::Sprite* stain = spriteOfFrame(trail_);
     if (!stain) return;

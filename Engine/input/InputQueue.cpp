@@ -15,6 +15,7 @@ void InputQueue::dispatchQueued() {
     std::vector<Item> items = std::exchange(pending_, {});
     EventDispatcher& dispatcher = EventDispatcher::getInstance();
     for (const Item& item : items) {
+        if (observer_) observer_(item);
         switch (item.kind) {
             case Kind::TouchBegan:
                 dispatcher.dispatchTouchBegan(item.location);

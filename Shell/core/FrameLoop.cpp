@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "core/FrameStats.h"
+#include "core/InputRecorder.h"
 #include "core/InputScript.h"
 #include "core/PngWriter.h"
 #include "core/ScreenSizeBridge.h"
@@ -90,12 +91,20 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
                             [this] { return platform_.getWindowHeight(); });
     bridge.setStartBattle(options_.level, options_.hero, options_.dev);
     bridge.setUnitsScene(options_.unitsScene);
+    bridge.setBattleWatch(options_.autoplay, options_.headless, options_.digest);
     engine::ShellBridge::setInstance(&bridge);
     TimingRenderer renderer(platform_.getRenderer());
     director.setFrameSize(static_cast<float>(platform_.getDrawableWidth()),
                           static_cast<float>(platform_.getDrawableHeight()));
     director.setRenderer(&renderer);
     director.setFrameInputHandler([&input] { input.dispatchQueued(); });
+    // Input is dispatched at the start of a frame's update, so it is stamped with that frame: a
+    // script's events for frame N are queued just before frame N's update, as they were here.
+    InputRecorder recorder;
+    if (!options_.record.empty())
+        input.setObserver([this, &recorder](const engine::InputQueue::Item& item) {
+            recorder.record(static_cast<long>(framesRun_ + 1), item);
+        });
 
     Events events(*this, application);
     int exitCode = 0;
@@ -155,6 +164,14 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
 
     if (!director.hasEnded()) director.end();
     engine::AutoreleasePool::getInstance().drain();
+    input.setObserver(nullptr);
+    if (!options_.record.empty()) {
+        if (recorder.save(options_.record, static_cast<long>(framesRun_ + 1)))
+            ENGINE_LOG("input recorded: %s (%zu events)", options_.record.c_str(),
+                       recorder.getLines().size());
+        else
+            ENGINE_LOG_ERROR("could not write the input record %s", options_.record.c_str());
+    }
     input.clear();
     director.setFrameInputHandler(nullptr);
     director.setRenderer(nullptr);

@@ -43,6 +43,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.stats = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--digest") {
+            o.digest = true;
+        } else if (a == "--record") {
+            if (!value(o.record)) break;
         } else if (a == "--dev") {
             o.dev = true;
         } else if (a == "--level") {
@@ -119,7 +123,9 @@ std::string usageText() {
            "  --hero NAME        the hero of that battle (Witcher, Gnome, Wizard)\n"
            "  --dev              developer keys in battles: K kills the monsters, W hits the wall, H kills "
            "the hero\n"
-           "  --autoplay         let the game play its battles itself (no effect until battles exist)\n"
+           "  --autoplay         the game plays the battle itself (headless: prints its result and quits)\n"
+           "  --record FILE      write the run's touches and keys to FILE as a --script\n"
+           "  --digest           log the battle digest once a battle second\n"
            "  --help             this text\n";
 }
 

@@ -20,7 +20,9 @@ struct Options {
     std::optional<double> fixedDt;  // fixed frame delta in seconds
     std::string script;             // timed input events
     bool stats = false;             // frame-timing readout every few seconds
-    bool autoplay = false;          // the game plays itself (headless demos and soak runs)
+    bool autoplay = false;          // the game plays its battles itself
+    std::string record;             // the run's input written here as a script
+    bool digest = false;            // the battle's digest logged once a battle second
     std::string level;              // open this battle at once ("survival": a generated one)
     std::string hero;               // the hero of that battle
     bool dev = false;               // developer keys in battles

@@ -18,6 +18,9 @@ std::string ScreenSizeBridge::getMetaDataValue(const std::string& key) {
     if (key == "start_hero") return hero_;
     if (key == "dev_keys") return devKeys_ ? "1" : "";
     if (key == "units_scene") return unitsScene_ ? "1" : "";
+    if (key == "autoplay") return autoplay_ ? "1" : "";
+    if (key == "headless") return headless_ ? "1" : "";
+    if (key == "battle_digest") return digest_ ? "1" : "";
     return {};
 }
 

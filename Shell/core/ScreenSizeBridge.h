@@ -16,6 +16,7 @@ std::string resourcesWordForHeight(int windowHeightPixels);
 //   "random_seed": the --seed value ("" when the clock should seed);
 //   "start_level", "start_hero": the --level and --hero values; "dev_keys": "1" with --dev.
 //   "units_scene": "1" with --units-scene (the game shows its monster showcase), else "".
+//   "autoplay", "headless", "battle_digest": "1" with --autoplay, --headless, --digest, else "".
 // Any other key gives "".
 class ScreenSizeBridge : public engine::ShellBridge {
 public:
@@ -31,6 +32,11 @@ public:
         devKeys_ = devKeys;
     }
     void setUnitsScene(bool on) { unitsScene_ = on; }
+    void setBattleWatch(bool autoplay, bool headless, bool digest) {
+        autoplay_ = autoplay;
+        headless_ = headless;
+        digest_ = digest;
+    }
 
 private:
     std::string override_;
@@ -39,6 +45,9 @@ private:
     std::string hero_;
     bool devKeys_ = false;
     bool unitsScene_ = false;
+    bool autoplay_ = false;
+    bool headless_ = false;
+    bool digest_ = false;
     std::function<int()> windowHeight_;
 };
 

@@ -1,0 +1,227 @@
+#include "battle/AutoplayPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battle/GameScene.h"
+#include "battle/RunesDialog.h"
+#include "battle/Wall.h"
+#include "battle/WallHealth.h"
+#include "battle/WallPart.h"
+#include "combat/ActiveUnitControl.h"
+#include "combat/SpellButton.h"
+#include "entity/BaseComponent.h"
+#include "input/InputQueue.h"
+#include "scene/Director.h"
+#include "units/HealthComponent.h"
+#include "units/TeamComponent.h"
+
+namespace ww {
+
+namespace {
+
+engine::Vec2 worldCentre(const engine::Node* node) {
+    const engine::Rect box = node->getBoundingBox();
+    const engine::Vec2 centre(box.getMidX(), box.getMidY());
+    return node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
+}
+
+engine::Vec2 worldPosition(const engine::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
+}
+
+}  // namespace
+
+AutoplayPlayer* AutoplayPlayer::create(unsigned long seed) {
+    return engine::makeAutoreleased<AutoplayPlayer>(seed);
+}
+
+bool AutoplayPlayer::init(unsigned long seed) {
+    if (!Node::init()) return false;
+    generator_ = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(seed);
+    return true;
+}
+
+void AutoplayPlayer::onEnter() {
+    Node::onEnter();
+    scheduleUpdate();
+}
+
+GameScene* AutoplayPlayer::scene() const {
+    return dynamic_cast<GameScene*>(getParent());
+}
+
+// A few points of spread, as a finger never lands twice on the same pixel.
+float AutoplayPlayer::jitter() {
+    generator_ ^= generator_ << 13;
+    generator_ ^= generator_ >> 7;
+    generator_ ^= generator_ << 17;
+    return static_cast<float>(static_cast<double>(generator_ % 1000) / 1000.0 * 6.0 - 3.0);
+}
+
+void AutoplayPlayer::update(float dt) {
+    GameScene* battle = scene();
+    if (!battle) return;
+    if (!battle->isBattleRunning() || battle->isPaused() || battle->hasEnded()) {
+        if (holding_ && battle->hasEnded()) release();
+        return;
+    }
+    clock_ += dt;
+    if (clock_ < nextDecision_) return;
+    nextDecision_ = clock_ + DECISION_SECONDS;
+    decide(*battle);
+}
+
+std::vector<AutoplayPlayer::Monster> AutoplayPlayer::visibleMonsters(const GameScene& battle) const {
+    std::vector<Monster> monsters;
+    const float right = engine::Director::getInstance().getVisibleSize().width;
+    const float wall = wallX(battle);
+    for (TeamComponent* member : TeamComponent::getMembersOfTeam(TeamComponent::ENEMIES_TEAM)) {
+        engine::Node* unit = member->getOwner();
+        if (!unit || !unit->isVisible()) continue;
+        const HealthComponent* health = findComponent<HealthComponent>(unit);
+        if (!health || health->getHealth() <= 0) continue;
+        engine::Vec2 at = worldPosition(unit);
+        // A monster at the right edge shows part of its body: the finger goes on what shows.
+        if (at.x <= wall || at.x >= right + EDGE_MARGIN) continue;
+        at.x = std::min(at.x, right - EDGE_INSET);
+        monsters.push_back({at, health->getHealth(), health->getMaxHealth()});
+    }
+    return monsters;
+}
+
+float AutoplayPlayer::wallX(const GameScene& battle) const {
+    if (const ActiveUnitControl* control = battle.getActiveControl())
+        return control->getAttackArea().getMinX() + 1;
+    return GameScene::WALL_X + GameScene::WALL_HALF_WIDTH;
+}
+
+int AutoplayPlayer::pickTarget(const std::vector<Monster>& monsters, float wallX) {
+    int best = -1;
+    float bestScore = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < monsters.size(); ++i) {
+        const Monster& monster = monsters[i];
+        const float threat = std::log1p(std::max(0.0f, monster.health) / 50.0f);
+        const float score = (monster.position.x - wallX) - THREAT_WEIGHT * threat;
+        if (score < bestScore) {
+            bestScore = score;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+engine::Vec2 AutoplayPlayer::densestPoint(const std::vector<Monster>& monsters, float radius) {
+    engine::Vec2 best;
+    int bestCount = -1;
+    for (const Monster& centre : monsters) {
+        int count = 0;
+        for (const Monster& other : monsters)
+            if (centre.position.distance(other.position) <= radius) ++count;
+        if (count > bestCount || (count == bestCount && centre.position.x < best.x)) {
+            bestCount = count;
+            best = centre.position;
+        }
+    }
+    return best;
+}
+
+void AutoplayPlayer::decide(GameScene& battle) {
+    if (swipeRunes(battle)) return;
+    const std::vector<Monster> monsters = visibleMonsters(battle);
+    if (aimPending_) {
+        aimPending_ = false;
+        const ActiveUnitControl* control = battle.getActiveControl();
+        if (control && control->isAiming() && !monsters.empty()) {
+            tap(densestPoint(monsters, CLUSTER_RADIUS));
+            return;
+        }
+    }
+    if (healWall(battle)) return;
+    if (castSpell(battle, monsters)) return;
+    fire(monsters, wallX(battle));
+}
+
+bool AutoplayPlayer::swipeRunes(GameScene& battle) {
+    const Wall* wall = battle.getWall();
+    RunesDialog* dialog = wall ? wall->getHealDialog() : nullptr;
+    if (!dialog || !dialog->getParent() || !dialog->isShown() || dialog->getPendingRunes().empty())
+        return false;
+    release();
+    engine::InputQueue& input = engine::InputQueue::getInstance();
+    const std::vector<engine::Node*> runes = dialog->getPendingRunes();
+    engine::Vec2 at = worldPosition(runes.front());
+    input.touchBegan(at.x, at.y);
+    for (const engine::Node* rune : runes) {
+        at = worldPosition(rune);
+        input.touchMoved(at.x, at.y);
+    }
+    input.touchEnded(at.x, at.y);
+    return true;
+}
+
+bool AutoplayPlayer::healWall(GameScene& battle) {
+    const Wall* wall = battle.getWall();
+    if (!wall || !wall->areRepairsEnabled()) return false;
+    const WallHealth* weakest = nullptr;
+    for (const auto& part : wall->getWallParts()) {
+        const auto* health = dynamic_cast<const WallHealth*>(findComponent<HealthComponent>(part.get()));
+        if (!health || !health->getHealButton() || !health->getHealButton()->isVisible()) continue;
+        if (!weakest || health->getHealthShare() < weakest->getHealthShare()) weakest = health;
+    }
+    if (!weakest || weakest->getHealthShare() >= HEAL_SHARE) return false;
+    release();
+    tap(worldCentre(weakest->getHealButton()));
+    return true;
+}
+
+bool AutoplayPlayer::castSpell(GameScene& battle, const std::vector<Monster>& monsters) {
+    if (static_cast<int>(monsters.size()) < SPELL_MIN_MONSTERS) return false;
+    for (SpellButton* button : battle.getSpellControls()) {
+        if (!button || !button->isVisible() || !button->getEnabled() || !button->isSpellReady()) continue;
+        release();
+        tap(worldCentre(button));
+        aimPending_ = true;
+        return true;
+    }
+    return false;
+}
+
+void AutoplayPlayer::fire(const std::vector<Monster>& monsters, float wall) {
+    const int target = pickTarget(monsters, wall);
+    if (target < 0) {
+        release();
+        return;
+    }
+    if (holding_ && clock_ - heldSince_ >= RELEASE_EVERY_SECONDS) {
+        release();
+        return;
+    }
+    const engine::Vec2 aim =
+        monsters[static_cast<std::size_t>(target)].position + engine::Vec2(jitter(), jitter());
+    engine::InputQueue& input = engine::InputQueue::getInstance();
+    if (!holding_) {
+        input.touchBegan(aim.x, aim.y);
+        holding_ = true;
+        heldSince_ = clock_;
+    } else {
+        input.touchMoved(aim.x, aim.y);
+    }
+    fingerAt_ = aim;
+}
+
+void AutoplayPlayer::release() {
+    if (!holding_) return;
+    engine::InputQueue::getInstance().touchEnded(fingerAt_.x, fingerAt_.y);
+    holding_ = false;
+}
+
+void AutoplayPlayer::tap(const engine::Vec2& point) {
+    engine::InputQueue& input = engine::InputQueue::getInstance();
+    input.touchBegan(point.x, point.y);
+    input.touchEnded(point.x, point.y);
+}
+
+}  // namespace ww

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+#include "scene/Node.h"
+
+namespace ww {
+
+class GameScene;
+
+// Plays a battle the way a person would: every decision becomes touches in the engine's input
+// queue (delivered at the start of the next frame, so a recorded run replays them exactly). It
+// looks only at what the screen shows: where the monsters stand and their health bars, the wall's
+// cracks and heal buttons, the glowing runes of the repair dialog, which spell buttons are lit and
+// the aiming marker.
+//
+// Choices, in order: swipe the glowing runes of a shown repair dialog; tap the heal button of the
+// weakest wall part when it is badly hurt; tap a lit spell button and release the aim where most
+// monsters stand; otherwise hold a finger on the monster nearest to the wall (weighted by how much
+// health it carries), following it, and lift it when nothing is left to shoot.
+//
+// It never pauses and never touches the speed button. Its own choices draw from its own generator
+// (seeded from --seed), never from the game's, so a replay without it draws the same numbers.
+//
+// Life: a child of the battle scene; it reads the scene through its parent each step.
+class AutoplayPlayer : public engine::Node {
+public:
+    static constexpr float DECISION_SECONDS = 0.1f;
+    static constexpr float HEAL_SHARE = 0.55f;
+    static constexpr int SPELL_MIN_MONSTERS = 3;
+    static constexpr float CLUSTER_RADIUS = 110;
+    static constexpr float THREAT_WEIGHT = 30;
+    static constexpr float EDGE_MARGIN = 40;
+    static constexpr float EDGE_INSET = 12;
+    // A finger in flight is lifted now and then, so weapons that reload on release get the chance.
+    static constexpr float RELEASE_EVERY_SECONDS = 4;
+
+    static AutoplayPlayer* create(unsigned long seed);
+
+    struct Monster {
+        engine::Vec2 position;  // world (design) space
+        float health = 0;
+        float maxHealth = 0;
+    };
+    // The monster a person would shoot first: the lowest (distance to the wall - weight x threat).
+    static int pickTarget(const std::vector<Monster>& monsters, float wallX);
+    // The monster position with the most others within the radius (ties: the one nearer the wall).
+    static engine::Vec2 densestPoint(const std::vector<Monster>& monsters, float radius);
+
+    bool isHolding() const { return holding_; }
+    void update(float dt) override;
+    void onEnter() override;
+
+private:
+    template <class T, class... Args>
+    friend T* engine::makeAutoreleased(Args&&...);
+    AutoplayPlayer() = default;
+    bool init(unsigned long seed);
+
+    GameScene* scene() const;
+    std::vector<Monster> visibleMonsters(const GameScene& battle) const;
+    float wallX(const GameScene& battle) const;
+    void decide(GameScene& battle);
+    bool swipeRunes(GameScene& battle);
+    bool healWall(GameScene& battle);
+    bool castSpell(GameScene& battle, const std::vector<Monster>& monsters);
+    void fire(const std::vector<Monster>& monsters, float wall);
+    void release();
+    void tap(const engine::Vec2& point);
+    float jitter();
+
+    std::uint64_t generator_ = 1;
+    float clock_ = 0;
+    float nextDecision_ = 0;
+    float heldSince_ = 0;
+    bool holding_ = false;
+    bool aimPending_ = false;
+    engine::Vec2 fingerAt_;
+};
+
+}  // namespace ww

@@ -1,0 +1,125 @@
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Figures.h"
+#include "app/GameRegistry.h"
+#include "app/Random.h"
+#include "app/ValueCache.h"
+#include "base/Ref.h"
+#include "battle/GameScene.h"
+#include "battle/Level.h"
+#include "combat/ActiveUnitControl.h"
+#include "media/SpriteFrameCache.h"
+#include "physics/GB2ShapeCache.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/FileUtils.h"
+#include "platform/UserDefault.h"
+#include "progression/Profile.h"
+#include "scene/Director.h"
+#include "units/TeamComponent.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+constexpr int MEASURED_FRAMES = 600;
+
+// A whole battle frame at scale: monsters on all six lines walking and fighting, the hero holding
+// its fire on the field so bolts are always in flight, the wall, physics, effects and spawning.
+class CrowdedBattle {
+public:
+    explicit CrowdedBattle(int monsters) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ww-bench-crowd-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) dataDir_ = pattern + "/";
+        engine::Director::getInstance().reset();
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        files.setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
+        files.setWritablePath(dataDir_);
+        engine::UserDefault::getInstance().reload();
+        ww::Profile::resetForTests();
+        ww::GameRegistry::registerComponents();
+        ww::GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
+        for (const char* sheet : ww::GameScene::BATTLE_SHEETS)
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+        ww::seedRandom(1);
+        ww::GameScene::setLineOrderSeed(1);
+        engine::VariantMap definition{
+            {"BattleField", "Cave"},
+            {"Rewards", engine::VariantList{engine::VariantMap{{"Currency", "Coins"}, {"Amount", 10}}}},
+            {"Waves",
+             engine::VariantList{engine::VariantMap{
+                 {"Delay", 100000.0f},
+                 {"ArrayEnemy", engine::VariantList{engine::VariantMap{{"Type", "Monsters/Zombie"}}}}}}}};
+        level_ = ww::Level::create("Crowd", definition);
+        engine::Director::getInstance().runWithScene(engine::Scene::create());
+        battle_ = ww::GameScene::create(level_.get());
+        if (!battle_) return;
+        engine::Director::getInstance().pushScene(battle_->wrapToScene());
+        engine::Director::getInstance().mainLoop(FRAME);
+        // Spread over the field and its lines, as a long wave leaves them.
+        for (int i = 0; i < monsters; ++i)
+            battle_->addEnemyToScene("Monsters/Zombie", {420.0f + static_cast<float>((i * 37) % 560), 0},
+                                     true);
+        for (int i = 0; i < monsters; ++i) battle_->addEnemyToScene("Monsters/Zombie", i % 6, true);
+        if (ww::ActiveUnitControl* control = battle_->getActiveControl()) control->attackBegan({760, 260});
+    }
+    ~CrowdedBattle() {
+        battle_ = nullptr;
+        engine::Director::getInstance().reset();
+        ww::PhysicsSystem::getInstance().stopSimulation();
+        ww::PhysicsSystem::getInstance().destroyBodies();
+        ww::TeamComponent::reset();
+        ww::Profile::resetForTests();
+        ww::ValueCache::getInstance().clear();
+        engine::AutoreleasePool::getInstance().drain();
+        engine::FileUtils::getInstance().setWritablePath("");
+        std::error_code ec;
+        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+    }
+    bool ready() const { return battle_ != nullptr; }
+
+private:
+    std::string dataDir_;
+    engine::RefPtr<ww::Level> level_;
+    engine::RefPtr<ww::GameScene> battle_;
+};
+
+void BM_CrowdedBattleFrame(benchmark::State& state) {
+    CrowdedBattle battle(static_cast<int>(state.range(0)) / 2);
+    if (!battle.ready()) {
+        state.SkipWithError("no battle");
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    for (auto _ : state) director.mainLoop(FRAME);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_CrowdedBattleFrame)
+    ->Arg(300)
+    ->Arg(600)
+    ->Iterations(MEASURED_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCH_FIGURE("battle_frame_us_300", [](const bench::Results& r) {
+    return bench::microseconds(r, "BM_CrowdedBattleFrame/300/iterations:600");
+});
+BENCH_FIGURE("battle_frame_us_600", [](const bench::Results& r) {
+    return bench::microseconds(r, "BM_CrowdedBattleFrame/600/iterations:600");
+});
+BENCH_FIGURE("battle_scale_600_over_300", [](const bench::Results& r) {
+    return bench::ratio(r, "BM_CrowdedBattleFrame/600/iterations:600",
+                        "BM_CrowdedBattleFrame/300/iterations:600");
+});
+BENCH_FIGURE("battle_peak_rss_mb", [](const bench::Results& r) {
+    auto found = r.find("BM_CrowdedBattleFrame/600/iterations:600");
+    if (found == r.end()) return 0.0;
+    auto counter = found->second.counters.find("peak_rss_mb");
+    return counter == found->second.counters.end() ? 0.0 : counter->second;
+});

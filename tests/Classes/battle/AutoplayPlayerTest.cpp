@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/AutoplayPlayer.h"
+#include "support/TestNames.h"
+
+using ww::AutoplayPlayer;
+
+namespace {
+
+using Monster = AutoplayPlayer::Monster;
+constexpr float WALL_X = 280;
+
+Monster at(float x, float y, float health = 60) {
+    return {engine::Vec2(x, y), health, health};
+}
+
+struct TargetCase {
+    const char* name;
+    std::vector<Monster> monsters;
+    int expected;
+};
+
+class AutoplayTargetTest : public ::testing::TestWithParam<TargetCase> {};
+
+// The finger goes to the monster nearest to the wall; a much tougher one a little farther away
+// comes first, a slightly tougher one far away does not.
+TEST_P(AutoplayTargetTest, PicksTheNearestMonsterWeightedByThreat) {
+    EXPECT_EQ(AutoplayPlayer::pickTarget(GetParam().monsters, WALL_X), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoplayTargetTest,
+    ::testing::Values(TargetCase{"nothing to shoot", {}, -1},
+                      TargetCase{"nearest of equals", {at(700, 100), at(400, 300), at(900, 200)}, 1},
+                      TargetCase{"tough one a little farther", {at(420, 100, 20), at(450, 300, 2000)}, 1},
+                      TargetCase{"tough one far away", {at(420, 100, 20), at(900, 300, 2000)}, 0}),
+    [](const ::testing::TestParamInfo<TargetCase>& info) {
+        return testsupport::testNameOf(info.param.name);
+    });
+
+TEST(AutoplayAreaTest, AreaSpellsGoWhereMostMonstersStand) {
+    const std::vector<Monster> monsters{at(400, 100), at(800, 300), at(820, 320), at(790, 280), at(420, 110)};
+    const engine::Vec2 point = AutoplayPlayer::densestPoint(monsters, AutoplayPlayer::CLUSTER_RADIUS);
+    EXPECT_GT(point.x, 700);
+    EXPECT_GT(point.y, 250);
+    // A tie goes to the group nearer the wall.
+    const std::vector<Monster> pairs{at(800, 300), at(810, 300), at(400, 100), at(410, 100)};
+    EXPECT_FLOAT_EQ(AutoplayPlayer::densestPoint(pairs, 50).x, 400);
+}
+
+}  // namespace

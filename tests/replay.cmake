@@ -1,0 +1,27 @@
+# Half a minute of a battle played by the autoplay player and recorded replays with the same seed
+# to the same digests; another seed gives other digests.
+add_test(NAME replay.RecordedAutoplayBattleReplaysToTheSameDigests
+         COMMAND ${CMAKE_COMMAND} -DWALLWARDEN=$<TARGET_FILE:wallwarden> -DWORK=${CMAKE_BINARY_DIR}/replay-test
+                 -DLEVEL=1-1 -DSEED=3 -DOTHER_SEED=4 -DFRAMES=1800
+                 -P ${CMAKE_SOURCE_DIR}/tests/support/ReplayCheck.cmake)
+set_tests_properties(replay.RecordedAutoplayBattleReplaysToTheSameDigests PROPERTIES TIMEOUT 600)
+# A headless autoplay battle that ends (the hero killed by the dev key) prints its result line
+# and ends the run with exit code 0.
+add_test(NAME replay.AutoplayBattlePrintsItsResultAndEnds
+         COMMAND wallwarden --headless --autoplay --dev --level 1-1 --seed 3 --frames 3000
+                 --script ${CMAKE_SOURCE_DIR}/tests/fixtures/scripts/kill_hero.script
+                 --data-dir ${CMAKE_BINARY_DIR}/replay-result-data)
+set_tests_properties(replay.AutoplayBattlePrintsItsResultAndEnds PROPERTIES
+    PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=Witcher seed=3 result=defeat time=[0-9]+\\.[0-9] kills=[0-9]+ wall=[0-9]+/[0-9]+ hero=0/100"
+    FAIL_REGULAR_EXPRESSION "E/assert")
+# Headless autoplay of a level that does not exist ends with exit code 2.
+add_test(NAME replay.AutoplayOfAMissingLevelExitsWith2
+         COMMAND ${CMAKE_COMMAND} -DWALLWARDEN=$<TARGET_FILE:wallwarden> -DWORK=${CMAKE_BINARY_DIR}/replay-missing
+                 -P ${CMAKE_SOURCE_DIR}/tests/support/MissingLevelCheck.cmake)
+# The autoplay player wins the first level with the witcher, well within its time.
+add_test(NAME replay.AutoplayWinsTheFirstLevel
+         COMMAND wallwarden --headless --autoplay --level 1-1 --hero Witcher --seed 3 --frames 20000
+                 --data-dir ${CMAKE_BINARY_DIR}/replay-victory-data)
+set_tests_properties(replay.AutoplayWinsTheFirstLevel PROPERTIES
+    PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=Witcher seed=3 result=victory time=[0-9.]+ kills=[1-9][0-9]* wall="
+    FAIL_REGULAR_EXPRESSION "E/assert")
