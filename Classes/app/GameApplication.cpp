@@ -13,7 +13,6 @@
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
-#include "app/TweenDisplayNode.h"
 #include "app/UnitsShowcaseScene.h"
 #include "base/Clock.h"
 #include "base/Log.h"
@@ -180,12 +179,6 @@ void GameApplication::setupResources() {
                set.getContentScaleFactor());
 }
 
-void GameApplication::registerComponentTypes() {
-    GameRegistry::registerComponents();
-    ComponentsLoader::getInstance().setActionBuilder(
-        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
-}
-
 void GameApplication::installDeathRewards() {
     DeathComponent::setRewardHandler([](engine::Node*, const engine::VariantMap& dictionary) {
         if (Reward* reward = Reward::create(dictionary)) reward->makeRewardWithChance();
@@ -199,6 +192,12 @@ void GameApplication::installDeathRewards() {
         reward->setChance(drop.chance);
         reward->makeRewardWithChance();
     });
+}
+
+void GameApplication::registerComponentTypes() {
+    GameRegistry::registerComponents();
+    ComponentsLoader::getInstance().setActionBuilder(
+        [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
 }
 
 void GameApplication::registerGrayscaleShader() {
@@ -237,10 +236,13 @@ void GameApplication::showFirstScreen() {
         engine::Director::getInstance().replaceScene(UnitsShowcaseScene::createScene());
         return;
     }
-    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene(
-        [](const std::string& level, const std::string& hero) { startBattle(level, hero); }));
+    engine::Scene* firstScreen = PlaceholderFirstScene::createScene(
+        [](const std::string& level, const std::string& hero) { startBattle(level, hero); });
+    engine::Director::getInstance().replaceScene(firstScreen);
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();
-    GameScene::setDevKeysEnabled(!shell.getMetaDataValue(DEV_KEYS_KEY).empty());
+    const bool devKeys = !shell.getMetaDataValue(DEV_KEYS_KEY).empty();
+    GameScene::setDevKeysEnabled(devKeys);
+    if (devKeys) PlaceholderFirstScene::enableDevKeys(firstScreen);
     const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);
     if (level.empty()) return;
     if (!startBattle(level, shell.getMetaDataValue(START_HERO_KEY)))

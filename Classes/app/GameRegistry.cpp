@@ -12,15 +12,26 @@
 #include "app/RewardNode.h"
 #include "app/ToggleSoundButton.h"
 #include "app/TweenDisplayNode.h"
+#include "combat/AnimationProjectile.h"
+#include "combat/AuraProjectile.h"
+#include "combat/BarrelProjectile.h"
 #include "combat/BulletTrail.h"
 #include "combat/CastingComponent.h"
 #include "combat/CloningProjectile.h"
 #include "combat/EffectsComponent.h"
+#include "combat/ExplosionProjectile.h"
+#include "combat/GrenadeProjectile.h"
+#include "combat/GroundAreaProjectile.h"
 #include "combat/InstantProjectile.h"
+#include "combat/LifeDrainProjectile.h"
+#include "combat/MineProjectile.h"
 #include "combat/RayProjectile.h"
+#include "combat/SelfExplosionProjectile.h"
 #include "combat/SkyFallProjectile.h"
 #include "combat/SpellButtonLoader.h"
+#include "combat/StaticAreaProjectile.h"
 #include "combat/StraightLineProjectile.h"
+#include "combat/WallAttachmentProjectile.h"
 #include "combat/WeaponComponent.h"
 #include "entity/BaseComponent.h"
 #include "entity/ComponentsLoader.h"
@@ -59,41 +70,41 @@ ComponentsLoader::Factory factoryOf() {
 void GameRegistry::registerComponents() {
     // In data order; the commented rows are still to come.
     const std::pair<const char*, ComponentsLoader::Factory> table[] = {
-        {"Animation", factoryOf<AnimationComponent>()},
+        {AnimationComponent::COMPONENT_NAME, factoryOf<AnimationComponent>()},
         {MovementComponent::COMPONENT_NAME,
          [] { return static_cast<BaseComponent*>(MovementComponent::create(0)); }},
         {PhysicsComponent::COMPONENT_NAME, factoryOf<PhysicsComponent>()},
-        {"Health",
+        {HealthComponent::COMPONENT_NAME,
          [] {
              return static_cast<BaseComponent*>(
                  HealthComponent::create(HealthComponent::REGISTRY_MAX_HEALTH));
          }},
-        {"Death", factoryOf<DeathComponent>()},
-        {"Team",
+        {DeathComponent::COMPONENT_NAME, factoryOf<DeathComponent>()},
+        {TeamComponent::COMPONENT_NAME,
          [] {
              return static_cast<BaseComponent*>(TeamComponent::create(TeamComponent::REGISTRY_TEAM, true));
          }},
         {WeaponComponent::COMPONENT_NAME, factoryOf<WeaponComponent>()},
-        {"Effects", factoryOf<EffectsComponent>()},
+        {EffectsComponent::COMPONENT_NAME, factoryOf<EffectsComponent>()},
         {BulletTrail::COMPONENT_NAME, factoryOf<BulletTrail>()},
         {"StraightLineProjectile", factoryOf<StraightLineProjectile>()},
         {"SkyFallProjectile", factoryOf<SkyFallProjectile>()},
         {"InstantProjectile", factoryOf<InstantProjectile>()},
-        // "StaticAreaProjectile"     StaticAreaProjectile
-        // "GroundAreaProjectile"     GroundAreaProjectile
-        // "WallAttachmentProjectile" WallAttachmentProjectile
-        // "AnimationProjectile"      AnimationProjectile
-        // "ExplosionProjectile"      ExplosionProjectile
+        {"StaticAreaProjectile", factoryOf<StaticAreaProjectile>()},
+        {"GroundAreaProjectile", factoryOf<GroundAreaProjectile>()},
+        {"WallAttachmentProjectile", factoryOf<WallAttachmentProjectile>()},
+        {"AnimationProjectile", factoryOf<AnimationProjectile>()},
+        {"ExplosionProjectile", factoryOf<ExplosionProjectile>()},
         {"CloningProjectile", factoryOf<CloningProjectile>()},
-        // "AuraProjectile"           AuraProjectile
-        // "SelfExplosionProjectile"  SelfExplosionProjectile
+        {"AuraProjectile", factoryOf<AuraProjectile>()},
+        {"SelfExplosionProjectile", factoryOf<SelfExplosionProjectile>()},
         {"RayProjectile", factoryOf<RayProjectile>()},
-        // "MineProjectile"           MineProjectile
-        // "BarrelProjectile"         BarrelProjectile
-        // "GrenadeProjectile"        GrenadeProjectile
-        // "LifeDrainProjectile"      LifeDrainProjectile
+        {"MineProjectile", factoryOf<MineProjectile>()},
+        {"BarrelProjectile", factoryOf<BarrelProjectile>()},
+        {"GrenadeProjectile", factoryOf<GrenadeProjectile>()},
+        {"LifeDrainProjectile", factoryOf<LifeDrainProjectile>()},
         {CastingComponent::COMPONENT_NAME, factoryOf<CastingComponent>()},
-        {"Blood", factoryOf<BloodComponent>()},
+        {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
         {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
         // "Skills"                   SkillsComponent
@@ -103,12 +114,12 @@ void GameRegistry::registerComponents() {
         {"PerspectiveHandler_NU",
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(false)); }},
         {EnemyUnit::REGISTERED_NAME, factoryOf<EnemyUnit>()},
-        {"Resurrection", factoryOf<ResurrectionComponent>()},
-        {"Troop", factoryOf<TroopComponent>()},
+        {ResurrectionComponent::COMPONENT_NAME, factoryOf<ResurrectionComponent>()},
+        {TroopComponent::COMPONENT_NAME, factoryOf<TroopComponent>()},
         {TargetTrackerComponent::COMPONENT_NAME, factoryOf<TargetTrackerComponent>()},
         {StateHandlerComponent::COMPONENT_NAME, factoryOf<StateHandlerComponent>()},
         {TeleportComponent::COMPONENT_NAME, factoryOf<TeleportComponent>()},
-        {"UnitSpawner", factoryOf<UnitSpawnerComponent>()},
+        {UnitSpawnerComponent::COMPONENT_NAME, factoryOf<UnitSpawnerComponent>()},
     };
     ComponentsLoader& loader = ComponentsLoader::getInstance();
     for (const auto& [name, factory] : table) loader.registerComponentLoader(name, factory);

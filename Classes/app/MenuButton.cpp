@@ -32,6 +32,12 @@ bool MenuButton::init() {
     return true;
 }
 
+void MenuButton::setTouchesBlocked(bool blocked) {
+    if (!touchListener_) return;
+    if (blocked) showPressed(false);
+    touchListener_->setEnabled(!blocked);
+}
+
 void MenuButton::onEnter() {
     Node::onEnter();
     scheduleUpdate();

@@ -55,6 +55,9 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
+    // Holds the button's touches back without changing its look: a hiding pop-up freezes its
+    // buttons so that a second tap during the hide chooses nothing.
+    void setTouchesBlocked(bool blocked);
     const Callback& getCallback() const { return callback_; }
     void setFontColor(const engine::Color3B& color);
     void setFontSize(float) {}

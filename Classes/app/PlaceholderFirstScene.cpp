@@ -6,13 +6,18 @@
 #include "app/FileUtilsExtension.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
+#include "app/PreloadingScene.h"
 #include "bridges/CurrencyScreen.h"
+#include "input/EventDispatcher.h"
 #include "layout/LayoutReader.h"
 #include "media/Label.h"
 #include "media/LayerColor.h"
 #include "media/Sprite.h"
+#include "progression/EnergyHandler.h"
+#include "progression/Profile.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
+#include "screens/NotEnergyDialog.h"
 
 namespace ww {
 
@@ -92,6 +97,39 @@ std::vector<std::string> PlaceholderFirstScene::getLevelNames() {
     return names;
 }
 
+bool PlaceholderFirstScene::offerRefillWhenTired(const std::string& hero) {
+    Profile* profile = Profile::getInstance();
+    EnergyHandler* energy = profile ? profile->getEnergyHandler() : nullptr;
+    if (!energy || energy->getEnergy(hero) >= 1) return false;
+    // A tired hero does not fight: the refill is offered instead, and the battle waits for a new tap.
+    if (NotEnergyDialog* dialog = NotEnergyDialog::createFromLayout()) {
+        Localization* texts = Localization::getInstance();
+        dialog->setDeclineButtonTitle(texts->getString(NotEnergyDialog::CANCEL_TEXT_KEY));
+        dialog->setAcceptButtonTitle(texts->getString(NotEnergyDialog::REFILL_TEXT_KEY));
+        dialog->show();
+    }
+    return true;
+}
+
+void PlaceholderFirstScene::enableDevKeys(engine::Scene* scene) {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](engine::KeyCode key, engine::Event&) {
+        if (key == engine::KeyCode::E) {
+            Profile* profile = Profile::getInstance();
+            if (EnergyHandler* energy = profile ? profile->getEnergyHandler() : nullptr)
+                for (const std::string& hero : HEROES) energy->decreaseEnergy(hero, energy->getEnergy(hero));
+        } else if (key == engine::KeyCode::L) {
+            PreloadingScene* loading = PreloadingScene::createAsDialog();
+            if (!loading) return;
+            loading->preloadResources(DEV_LOADING_FILES);
+            engine::RefPtr<PreloadingScene> held(loading);
+            loading->setCallback([held] { held->hide(true); });
+            loading->show();
+        }
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, scene);
+}
+
 engine::Scene* PlaceholderFirstScene::createScene(StartBattle startBattle) {
     engine::Scene* scene = engine::Scene::create();
     const engine::Size size = engine::Director::getInstance().getVisibleSize();
@@ -115,8 +153,9 @@ engine::Scene* PlaceholderFirstScene::createScene(StartBattle startBattle) {
                                     size.height * 0.5f - 90 * static_cast<float>(i / 4));
         const std::string title =
             levels[i] == SURVIVAL_LEVEL ? texts->getString(SURVIVAL_TEXT_KEY) : levels[i];
-        addButton(scene, title, position,
-                  [level = levels[i], hero, startBattle] { startBattle(level, HEROES[*hero]); });
+        addButton(scene, title, position, [level = levels[i], hero, startBattle] {
+            if (!offerRefillWhenTired(HEROES[*hero])) startBattle(level, HEROES[*hero]);
+        });
     }
     const std::string heroPrefix = texts->getString(HERO_TEXT_KEY) + ": ";
     MenuButton* heroButton =

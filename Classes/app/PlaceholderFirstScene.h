@@ -30,11 +30,18 @@ public:
     static constexpr const char* STORE_MEMBER = "Store";
     static constexpr const char* STORE_TEXT_KEY = "Store";
     inline static const std::vector<std::string> HEROES{"Witcher", "Gnome", "Wizard"};
+    // What the L key's loading dialog loads (already cached files finish at once).
+    inline static const std::vector<std::string> DEV_LOADING_FILES{"LayoutImages/Loading/dim.png",
+                                                                   "LayoutImages/Loading/dialog_pad.png"};
 
     // Without a way to start battles the screen shows the title only.
     static engine::Scene* createScene(StartBattle startBattle = {});
     // The battles of the directory index's "Levels/" folder, sorted by name.
     static std::vector<std::string> getLevelNames();
+    // A hero below one energy gets the refill dialog instead of the battle; true when it was offered.
+    static bool offerRefillWhenTired(const std::string& hero);
+    // The --dev keys of this screen: E empties every hero's energy, L shows the loading dialog.
+    static void enableDevKeys(engine::Scene* scene);
 };
 
 }  // namespace ww

@@ -70,6 +70,8 @@ PreloadingScene::~PreloadingScene() {
 }
 
 bool PreloadingScene::init() {
+    if (!Dialog::init()) return false;
+    setAllowHideOnEscape(false);  // Back is consumed and changes nothing
     setContentSize(engine::Director::getInstance().getVisibleSize());
     return true;
 }
@@ -128,21 +130,23 @@ bool PreloadingScene::onAssignLayoutMember(const std::string& name, engine::Node
         if (WW_CHECK(label, "\"%s\" is not a label", TITLE_MEMBER)) setTitle(label);
         return true;
     }
-    return false;
+    return Dialog::onAssignLayoutMember(name, node);
 }
 
 void PreloadingScene::onLayoutNodeLoaded(engine::Node* node) {
+    Dialog::onLayoutNodeLoaded(node);
     if (node == this) WW_CHECK(progressBar_, "the loading screen's layout has no \"%s\"", PROGRESS_MEMBER);
 }
 
 void PreloadingScene::onEnter() {
-    Node::onEnter();
+    Dialog::onEnter();
     if (entered_) return;
     entered_ = true;
     if (!startWhenAppeared_) startIfPossible();
 }
 
-void PreloadingScene::onAppearAnimationFinished() {
+void PreloadingScene::appearAnimationCompleted() {
+    Dialog::appearAnimationCompleted();
     startWhenAppeared_ = false;
     startIfPossible();
 }

@@ -7,8 +7,7 @@
 
 #include "app/CapturedTextures.h"
 #include "app/PreloadQueue.h"
-#include "layout/LayoutInterfaces.h"
-#include "scene/Node.h"
+#include "screens/Dialog.h"
 
 namespace engine {
 class Atlas;
@@ -28,9 +27,11 @@ namespace ww {
 // Loading starts once the screen has entered (or, with start-when-appeared, once its appear
 // animation ended) and any loading character is ready. A file that fails to load counts as done
 // (with a log line), so loading always finishes.
-class PreloadingScene : public engine::Node,
-                        public engine::LayoutMemberAssigner,
-                        public engine::LayoutNodeLoadedListener {
+//
+// Every form is a Dialog: the dialog form is shown with show() over the current screen and starts
+// in appearAnimationCompleted(); the launch and battle forms are wrapped in scenes. No form lets
+// Back or a touch end it, since the launch or battle would then stop on an empty screen.
+class PreloadingScene : public Dialog {
 public:
     using Callback = std::function<void()>;
     // Told after each queued file, in loading order (loaded is false for a file that failed).
@@ -73,8 +74,9 @@ public:
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     void setStartWhenAppeared(bool startWhenAppeared) { startWhenAppeared_ = startWhenAppeared; }
     void setFileListener(FileListener listener) { fileListener_ = std::move(listener); }
-    // The dialog form calls this when its appear animation ends.
-    void onAppearAnimationFinished();
+    // The dialog form starts here (an appear that cannot run completes at once).
+    void appearAnimationCompleted() override;
+    void onAppearAnimationFinished() { appearAnimationCompleted(); }
     // A new scene with this screen as its only child.
     engine::Scene* wrapToScene();
 

@@ -30,8 +30,10 @@
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
 #include "combat/ActiveUnitControl.h"
+#include "combat/AuraProjectile.h"
 #include "combat/CastingComponent.h"
 #include "combat/DamageType.h"
+#include "combat/Projectile.h"
 #include "combat/SpellButton.h"
 #include "combat/SpellButtonLoader.h"
 #include "combat/WeaponComponent.h"
@@ -46,14 +48,18 @@
 #include "media/Sprite.h"
 #include "media/SpriteFrameCache.h"
 #include "media/TextureCache.h"
+#include "physics/PhysicsComponent.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/FileUtils.h"
 #include "progression/EnergyHandler.h"
+#include "progression/InventoryItem.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
 #include "scene/Director.h"
 #include "units/AnimationComponent.h"
 #include "units/HealthComponent.h"
+#include "units/MovementComponent.h"
+#include "units/TargetNode.h"
 #include "units/TeamComponent.h"
 #include "units/UnitController.h"
 #include "units/UnitSpawnerComponent.h"
@@ -644,6 +650,7 @@ void GameScene::stopBattle() {
     engine::Director::getInstance().setTicksPerFrame(1);
     postEvent(GameEvents::GAME_OVER);
     stopUnits();
+    stopProjectiles();
     Profile::getInstance()->saveAchievements();
 }
 
@@ -656,6 +663,20 @@ void GameScene::stopUnits() {
         for (const auto& member : members)
             if (UnitController* controller = findComponent<UnitController>(member.get()))
                 controller->stopBattle();
+    }
+}
+
+void GameScene::stopProjectiles() {
+    if (!objectsNode_) return;
+    // Over a copy: a projectile told its flight stopped may remove itself or release another.
+    const std::vector<engine::RefPtr<engine::Node>> children(objectsNode_->getChildren().begin(),
+                                                             objectsNode_->getChildren().end());
+    for (const auto& child : children) {
+        if (!findComponent<Projectile>(child.get())) continue;
+        if (auto* movement = findComponent<MovementComponent>(child.get())) movement->stopMovement(true);
+        if (auto* physics = findComponent<PhysicsComponent>(child.get())) physics->setEnabled(false);
+        child->stopAllActions();
+        child->unscheduleUpdate();
     }
 }
 
@@ -827,8 +848,22 @@ void GameScene::spawnItem(SpawnItemInfo* info) {
             holder->stopAllActions();
             holder->runAction(engine::Sequence::create(
                 engine::EaseIn::create(engine::MoveTo::create(1, target), 2), engine::RemoveSelf::create()));
+            launchItemAura(kept->getItem(), duration);
         });
     objectsNode_->addChild(holder);
+}
+
+void GameScene::launchItemAura(InventoryItem* item, float duration) {
+    // A picked-up drop has no owner: its aura gives the hero the item's effects, and goes with it.
+    if (!item || !hero_ || !hero_->getParent() || !objectsNode_) return;
+    engine::Node* node = engine::Sprite::createWithSpriteFrameName(ITEM_AURA_FRAME);
+    if (!node) node = engine::Node::create();
+    AuraProjectile* aura = AuraProjectile::create();
+    node->addComponent(aura);
+    aura->getAttribute("Duration")->setBaseValue(duration);
+    aura->addEffects(item->getEffects());
+    objectsNode_->addChild(node);
+    aura->launch(TargetNode::create(hero_.get()), nullptr);
 }
 
 void GameScene::shake(float amplitude, float rotation, float duration) {

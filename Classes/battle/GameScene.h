@@ -30,6 +30,7 @@ class ActiveUnitControl;
 class BattleEndPanel;
 class BattleField;
 class HeroStatusBar;
+class InventoryItem;
 class Level;
 class LevelManager;
 class Prefab;
@@ -78,10 +79,11 @@ public:
     static constexpr const char* UNITS_FOLDER = "Units/";
     static constexpr const char* RENDERER_KEY = "Renderer";
     static constexpr const char* PREFAB_EXTENSION = ".plist";
+    static constexpr const char* ITEM_AURA_FRAME = "Area/aura.png";
     // Monsters bleed and critical hits flash: their sheets come with the battle's own.
-    static constexpr const char* BATTLE_SHEETS[5] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
-                                                     "Images/Combat.plist", "Images/Blood.plist",
-                                                     "Images/CriticalDamage.plist"};
+    static constexpr const char* BATTLE_SHEETS[6] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
+                                                     "Images/Combat.plist",           "Images/Area.plist",
+                                                     "Images/Blood.plist",            "Images/CriticalDamage.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
     static constexpr float WALL_X = 220;
     static constexpr float WALL_HALF_WIDTH = 60;
@@ -127,6 +129,9 @@ public:
     void resumeGame() override;
     void showPauseDialog();
     void stopBattle();
+    // Freezes every projectile in the objects node: its flight stops (with notice), its body,
+    // timers and per-frame update too.
+    void stopProjectiles();
     void victory() override;
     void defeat() override;
 
@@ -136,6 +141,8 @@ public:
     engine::Node* addPlayer(Prefab* prefab, const engine::Vec2& point);
     void spawnItem(SpawnItemInfo* info) override;
     void shake(float amplitude, float rotation, float duration);
+    // The aura of a picked-up drop: the item's effects on the hero for `duration` seconds.
+    void launchItemAura(InventoryItem* item, float duration);
     void runAnimation(const std::string& name);
     void decreaseEnergy() override;
     void replay() override;

@@ -132,26 +132,19 @@ void BulletProjectile::deliver(engine::Node* unit) {
         applyWarHead(unit, 1.0f);
         return;
     }
+    engine::Node* layer = TagManager::getInstance().getObject<engine::Node>(GameTags::OBJECTS_NODE);
+    const engine::Vec2 hitPoint = getWorldPosition();
     engine::Node* hitNode = nullptr;
     if (getHitObject()) {
-        hitNode = getHitObject()->instantiate();
+        hitNode = releaseObject(getHitObject(), hitPoint, layer);
     } else if (BloodComponent* blood = findComponent<BloodComponent>(unit)) {
-        hitNode = blood->createBloodSplatter();
-    }
-    Projectile* hitProjectile = nullptr;
-    if (hitNode) {
-        const engine::Vec2 hitPoint = getWorldPosition();
-        engine::Node* layer = TagManager::getInstance().getObject<engine::Node>(GameTags::OBJECTS_NODE);
         if (!layer) layer = getOwner()->getParent();
-        hitNode->setPosition(layer->convertToNodeSpace(hitPoint));
-        layer->addChild(hitNode);
-        hitProjectile = findComponent<Projectile>(hitNode);
-        if (hitProjectile) {
-            passTeamTo(hitNode);
-            hitProjectile->addEffects(getWarHead()->getEffects());
-            hitProjectile->launch(TargetPosition::create(hitPoint), getSender());
+        if ((hitNode = blood->createBloodSplatter())) {
+            hitNode->setPosition(layer->convertToNodeSpace(hitPoint));
+            layer->addChild(hitNode);
         }
     }
+    Projectile* hitProjectile = hitNode ? findComponent<Projectile>(hitNode) : nullptr;
     if (!hitProjectile) applyWarHead(unit, 1.0f);
 }
 

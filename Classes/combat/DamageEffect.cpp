@@ -18,6 +18,12 @@ namespace ww {
 namespace {
 
 const std::string DAMAGE_ATTRIBUTE = "Damage";
+// Made once: several are too long for the short-string buffer, and every hit looks them up.
+const std::string CRITICAL_CHANCE_ATTRIBUTE = "CriticalChance";
+const std::string CRITICAL_MULTIPLIER_ATTRIBUTE = "CriticalMultiplier";
+const std::string ARMOR_IGNORE_ATTRIBUTE = "ArmorIgnore";
+const std::string RESISTANCE_IGNORE_ATTRIBUTE = "ResistanceIgnore";
+const std::string DENYING_HEALTH_ATTRIBUTE = "DenyingHealth";
 
 // "Damage" + the type's name ("DamageFire"), made once per type.
 const std::string& typedDamageAttribute(DamageType type) {
@@ -117,24 +123,26 @@ void DamageEffect::apply() {
         EffectsComponent* owner = findComponent<EffectsComponent>(ownerNode);
         amount = bonusDamage(owner, health);
 
-        Attribute* criticalChance = owner ? owner->getAttribute("CriticalChance") : nullptr;
+        Attribute* criticalChance = owner ? owner->getAttribute(CRITICAL_CHANCE_ATTRIBUTE) : nullptr;
         if (criticalChance && ww::frand() < criticalChance->getValue()) {
             critical = true;
-            Attribute* multiplier = owner->getOrCreateAttribute("CriticalMultiplier", CRITICAL_MULTIPLIER);
+            Attribute* multiplier =
+                owner->getOrCreateAttribute(CRITICAL_MULTIPLIER_ATTRIBUTE, CRITICAL_MULTIPLIER);
             multiplier->setBaseValue(CRITICAL_MULTIPLIER);
             amount *= multiplier->getValue();
         }
 
-        const float armorIgnore = std::clamp(ownerValue(owner, "ArmorIgnore", armorIgnore_), 0.f, 1.f);
+        const float armorIgnore =
+            std::clamp(ownerValue(owner, ARMOR_IGNORE_ATTRIBUTE, armorIgnore_), 0.f, 1.f);
         amount += health->getArmor() * armorIgnore;
 
-        float resistanceIgnore = ownerValue(owner, "ResistanceIgnore", resistanceIgnore_);
+        float resistanceIgnore = ownerValue(owner, RESISTANCE_IGNORE_ATTRIBUTE, resistanceIgnore_);
         resistanceIgnore = std::min(resistanceIgnore, health->getResistance() / 100);
         resistanceIgnore = std::clamp(resistanceIgnore, 0.f, MAX_RESISTANCE_IGNORE);
         amount /= 1 - resistanceIgnore;
 
         if (!health->hasUnitType(BOSS_UNIT_TYPE)) {
-            Attribute* denying = owner ? owner->getAttribute("DenyingHealth") : nullptr;
+            Attribute* denying = owner ? owner->getAttribute(DENYING_HEALTH_ATTRIBUTE) : nullptr;
             const float maxHealth = health->getMaxHealth();
             if (denying && maxHealth > 0 && denying->getValue() > health->getHealth() / maxHealth)
                 instantKill = ww::frand() < INSTANT_KILL_CHANCE;

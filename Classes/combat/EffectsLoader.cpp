@@ -5,6 +5,7 @@
 #include "app/Collections.h"
 #include "base/Log.h"
 #include "combat/DamageEffect.h"
+#include "combat/KnockBackEffect.h"
 #include "combat/ModifierEffect.h"
 #include "combat/PercentageDamageEffect.h"
 #include "combat/RelativeDamageEffect.h"
@@ -31,7 +32,7 @@ void EffectsLoader::registerDefaultEffects() {
         // "GrantSpell"              GrantSpellEffect
         // "CastSpell"               CastSpellEffect
         // "AutoCastSpell"           AutoCastSpellEffect
-        // "KnockBack"               KnockBackEffect
+        {"KnockBack", KnockBackEffect::createFromDictionary},
         // "ImprovementSpell"        SpellImprovement
         // "DamageImprovementSpell"  SpellDamageImprovement
         // "TimeScale"               TimeScaleEffect

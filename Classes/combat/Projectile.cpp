@@ -6,6 +6,7 @@
 #include "combat/EffectsLoader.h"
 #include "scene/Node.h"
 #include "units/AnimationComponent.h"
+#include "units/TargetPosition.h"
 #include "units/TeamComponent.h"
 
 namespace ww {
@@ -49,6 +50,22 @@ void Projectile::applyWarHead(engine::Node* node, float multiplier) {
     if (!node) return;
     warHead_->apply(node, getSender(), multiplier);
     if (!hitSound_.empty()) AudioHandler::getInstance()->playEffect(hitSound_);
+}
+
+engine::Node* Projectile::releaseObject(Prefab* prefab, const engine::Vec2& worldPoint, engine::Node* layer) {
+    engine::Node* node = getOwner();
+    if (!layer && node) layer = node->getParent();
+    if (!prefab || !layer) return nullptr;
+    engine::Node* released = prefab->instantiate();
+    if (!released) return nullptr;
+    released->setPosition(layer->convertToNodeSpace(worldPoint));
+    layer->addChild(released);
+    if (Projectile* projectile = findComponent<Projectile>(released)) {
+        passTeamTo(released);
+        projectile->addEffects(getWarHead()->getEffects());
+        projectile->launch(TargetPosition::create(worldPoint), getSender());
+    }
+    return released;
 }
 
 void Projectile::removeWarHeadFrom(engine::Node* node) {

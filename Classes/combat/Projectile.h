@@ -42,6 +42,12 @@ public:
     void setHitObject(Prefab* prefab) { hitObject_ = prefab; }
 
     void applyWarHead(engine::Node* node, float multiplier);
+    // Instantiates `prefab` at a world point inside `layer` (this node's parent when null). A
+    // projectile made so gets this one's team and warhead effects and is launched at that point
+    // with this one's sender; anything else is only placed. Returns the new node, or nullptr
+    // without a prefab or a layer.
+    engine::Node* releaseObject(Prefab* prefab, const engine::Vec2& worldPoint,
+                                engine::Node* layer = nullptr);
     void removeWarHeadFrom(engine::Node* node);
 
     // World position of the sender's "bullet" bone; a sender without a skeleton gives its own

@@ -18,7 +18,7 @@ namespace ww {
 //   bodies:   { <name>: { anchorpoint: "{x,y}" (fraction of the node's size),
 //                         fixtures: [ { density, friction, restitution: float,
 //                                       isSensor: bool,
-//                                       filter_categoryBits, filter_maskBits: int (kept, unused),
+//                                       filter_categoryBits, filter_maskBits: int (replaced by team bits),
 //                                       filter_groupIndex: int (picks fixtures for custom filters),
 //                                       id: int (ignored),
 //                                       fixture_type: "POLYGON" | "CIRCLE",

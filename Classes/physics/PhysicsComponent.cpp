@@ -18,6 +18,25 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr float kSpinThreshold = 1.1920929e-7f;
 
+// Team bits on the fixtures let the world turn same-team pairs away without reading the components.
+// Teams -1..12 own bits 2..15; a fixture of any other team, or one not marked yet (its shape file's
+// bits), carries bit 0 or 1, which every mask keeps, so only a proven same-team pair is turned away.
+constexpr int kFirstTeamBit = 2;
+constexpr int kLastTeam = 12;
+constexpr uint16 kOtherTeamCategory = 0x0002;
+
+void markTeam(b2Fixture* fixture, int team) {
+    b2Filter filter = fixture->GetFilterData();
+    if (team >= -1 && team <= kLastTeam) {
+        filter.categoryBits = static_cast<uint16>(1u << (team + 1 + kFirstTeamBit));
+        filter.maskBits = static_cast<uint16>(0xFFFFu & ~filter.categoryBits);
+    } else {
+        filter.categoryBits = kOtherTeamCategory;
+        filter.maskBits = 0xFFFF;
+    }
+    fixture->SetFilterData(filter);  // refilters its contacts
+}
+
 b2BodyType bodyTypeFromString(const std::string& type) {
     if (type == "Static") return b2_staticBody;
     if (type == "Kinematic") return b2_kinematicBody;
@@ -161,7 +180,7 @@ void PhysicsComponent::setCustomFilterForFixture(int groupIndex, const Collision
         for (b2Fixture* fixture = body_->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
             if (fixture->GetFilterData().groupIndex != groupIndex) continue;
             fixture->GetUserData().pointer = reinterpret_cast<uintptr_t>(custom.get());
-            fixture->Refilter();
+            markTeam(fixture, custom->team);
         }
     }
     customFilters_.push_back(std::move(custom));
@@ -170,7 +189,7 @@ void PhysicsComponent::setCustomFilterForFixture(int groupIndex, const Collision
 void PhysicsComponent::refilter() {
     if (!body_) return;
     for (b2Fixture* fixture = body_->GetFixtureList(); fixture; fixture = fixture->GetNext())
-        fixture->Refilter();
+        markTeam(fixture, filterOf(fixture).team);
 }
 
 void PhysicsComponent::updatePhysicsFromNode() {

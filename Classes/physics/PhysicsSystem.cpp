@@ -118,6 +118,12 @@ void PhysicsSystem::step(float dt) {
 }
 
 bool PhysicsSystem::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
+    // Crowds of one team (monsters in a line, a volley of bolts) overlap all the time: their team
+    // bits turn them away here, before the components are read.
+    const b2Filter& bitsA = fixtureA->GetFilterData();
+    const b2Filter& bitsB = fixtureB->GetFilterData();
+    if ((bitsA.categoryBits & bitsB.maskBits) == 0 || (bitsB.categoryBits & bitsA.maskBits) == 0)
+        return false;
     const PhysicsComponent* a = componentOf(fixtureA->GetBody());
     const PhysicsComponent* b = componentOf(fixtureB->GetBody());
     // Bodies out of the scene touch nothing: a removed entity's body lingers until the next step.

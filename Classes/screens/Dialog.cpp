@@ -1,6 +1,7 @@
 #include "screens/Dialog.h"
 
 #include "app/AudioHandler.h"
+#include "app/MenuButton.h"
 #include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "layout/LayoutAnimationManager.h"
@@ -40,22 +41,31 @@ void Dialog::show(bool animated) {
 void Dialog::showWithAnimation(const std::string& timeline) {
     setAnchorPoint({0, 0});
     setPosition({0, 0});
-    // Showing again while hiding takes the dialog back without counting it twice.
+    // Showing again while shown or hiding takes the dialog back without counting it twice.
     if (state_ == State::Idle) ++s_visibleDialogsCount;
     state_ = State::Shown;
+    hidePending_ = false;
     setLocalZOrder(BASE_Z_ORDER + s_visibleDialogsCount);
     engine::Director& director = engine::Director::getInstance();
     if (!getParent()) {
         if (engine::Scene* scene = director.getRunningScene()) scene->addChild(this);
     }
+    setButtonsBlocked(false);
     engine::LayoutAnimationManager* animations = engine::LayoutAnimationManager::getFor(this);
-    if (!timeline.empty() && animations && animations->hasTimeline(timeline) && director.getRunningScene() &&
-        director.getRunningScene()->isRunning()) {
+    const bool animating = !timeline.empty() && animations && animations->hasTimeline(timeline) &&
+                           director.getRunningScene() && director.getRunningScene()->isRunning() &&
+                           isRunning();
+    if (animating) {
         animations->setCompletedCallback([this](const std::string&) { appearAnimationCompleted(); });
         animations->runAnimation(timeline);
     }
     installTouchListener();
     playSound(appearSound_);
+    // An appear that cannot run completes at once: subclasses start their work there.
+    if (!animating) {
+        engine::RefPtr<Dialog> keepAlive(this);
+        appearAnimationCompleted();
+    }
 }
 
 void Dialog::hide(bool animated) {
@@ -76,10 +86,11 @@ void Dialog::hideWithAnimation(const std::string& timeline) {
     if (state_ != State::Shown) return;
     state_ = State::Hiding;
     removeTouchListener();
+    setButtonsBlocked(true);
     playSound(disappearSound_);
     engine::LayoutAnimationManager* animations = engine::LayoutAnimationManager::getFor(this);
     // Without the timeline (or off screen, where timelines do not move) the dialog goes at once.
-    if (animations && animations->hasTimeline(timeline) && isRunning()) {
+    if (!timeline.empty() && animations && animations->hasTimeline(timeline) && isRunning()) {
         animations->setCompletedCallback([this](const std::string&) { disappearAnimationCompleted(); });
         animations->runAnimation(timeline);
     } else {
@@ -99,8 +110,13 @@ void Dialog::disappearAnimationCompleted() {
 }
 
 void Dialog::finishHide() {
+    // Removal may drop the last reference while a timeline callback or a touch of this dialog is
+    // still on the stack: the pool keeps the dialog until the frame ends.
+    retain();
+    autorelease();
     engine::RefPtr<Dialog> keepAlive(this);
     state_ = State::Idle;
+    hidePending_ = false;
     --s_visibleDialogsCount;
     removeFromParent();
     if (onDisappear_) {
@@ -109,10 +125,35 @@ void Dialog::finishHide() {
     }
 }
 
+void Dialog::onEnter() {
+    Node::onEnter();
+    // Left mid-hide under a pushed screen: the timeline stopped there, so the hide ends on return.
+    if (state_ == State::Hiding && hidePending_) {
+        engine::RefPtr<Dialog> keepAlive(this);
+        disappearAnimationCompleted();
+    }
+}
+
 void Dialog::onExit() {
     if (engine::LayoutAnimationManager* animations = engine::LayoutAnimationManager::getFor(this))
         animations->removeCompletedCallback();
+    if (state_ == State::Hiding) hidePending_ = true;
     Node::onExit();
+}
+
+namespace {
+
+void blockButtonsBelow(engine::Node* node, bool blocked) {
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* button = dynamic_cast<MenuButton*>(child)) button->setTouchesBlocked(blocked);
+        blockButtonsBelow(child, blocked);
+    }
+}
+
+}  // namespace
+
+void Dialog::setButtonsBlocked(bool blocked) {
+    blockButtonsBelow(this, blocked);
 }
 
 void Dialog::installTouchListener() {

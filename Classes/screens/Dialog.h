@@ -73,6 +73,7 @@ public:
     bool isHiding() const { return state_ == State::Hiding; }
     engine::Node* getContentNode() const { return content_; }
 
+    void onEnter() override;
     void onExit() override;
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     Callback onResolveLayoutSelector(const std::string& name, engine::Node* sender) override;
@@ -91,6 +92,8 @@ private:
     void installTouchListener();
     void removeTouchListener();
     void playSound(const std::string& sound) const;
+    // Buttons of a hiding dialog take no touches, so that a second tap chooses nothing.
+    void setButtonsBlocked(bool blocked);
     // Out of the parent and the count; on disappear last.
     void finishHide();
 
@@ -106,6 +109,7 @@ private:
     engine::Node* content_ = nullptr;                              // a child of the layout
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // held by the dispatcher
     State state_ = State::Idle;
+    bool hidePending_ = false;  // left the scene mid-hide; the hide ends when it comes back
 };
 
 }  // namespace ww

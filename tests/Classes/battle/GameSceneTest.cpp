@@ -30,18 +30,24 @@
 #include "battle/LevelManager.h"
 #include "battle/PauseDialog.h"
 #include "battle/SimpleStatusBar.h"
+#include "battle/SpawnItemInfo.h"
 #include "battle/SpeedButton.h"
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
 #include "combat/ActiveUnitControl.h"
+#include "combat/BarrelProjectile.h"
+#include "combat/EffectsComponent.h"
 #include "combat/Projectile.h"
 #include "combat/SpellButton.h"
 #include "combat/WeaponComponent.h"
 #include "entity/ComponentsLoader.h"
+#include "entity/Prefab.h"
 #include "media/ProgressTimer.h"
+#include "media/SpriteFrameCache.h"
 #include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
+#include "physics/PhysicsComponent.h"
 #include "physics/PhysicsSystem.h"
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
@@ -53,6 +59,7 @@
 #include "screens/Dialog.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
+#include "units/TargetPosition.h"
 #include "units/TeamComponent.h"
 #include "units/UnitController.h"
 
@@ -546,6 +553,52 @@ TEST_F(BattleSpeedTest, ThreeTimesFasterEndsAtTheSameStepWithTheSameField) {
     EXPECT_EQ(fast, normal);
     EXPECT_GT(normal.endStep, 200u);
     for (const engine::Vec2& position : normal.positions) EXPECT_LT(position.x, 1000);  // they walked in
+}
+
+// A picked-up drop puts an aura on the hero: the item's effects for the drawn 5 to 11 seconds.
+TEST_F(GameSceneTest, PickedUpDropGivesTheHeroAnAuraOfItsEffects) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    SpawnItemInfo* info = SpawnItemInfo::create();
+    info->setItemPath("Items/AuraTestPotion.plist");
+    info->setLocation({500, 200});
+    info->setStayDuration(10);
+    battle->spawnItem(info);
+    engine::RefPtr<engine::Node> dropped(battle->getObjectsNode()->getChildren().back());
+    seconds(0.8f);
+    ASSERT_TRUE(tap(centreOf(dropped.get())));
+    auto* effects =
+        dynamic_cast<EffectsComponent*>(battle->getHero()->getComponent(EffectsComponent::COMPONENT_NAME));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(effects->getDurationEffects().size(), 1u);
+    const float duration = effects->getDurationEffects()[0]->getDuration();
+    EXPECT_GE(duration, 5);
+    EXPECT_LE(duration, 11);
+    seconds(duration + 0.5f);
+    EXPECT_TRUE(effects->getDurationEffects().empty());
+}
+
+// Ending the battle freezes the projectiles: a barrel rolling in, even one already touched, never
+// explodes afterwards.
+TEST_F(GameSceneTest, StoppedBattleLeavesRollingBarrelsUnexploded) {
+    ASSERT_NE(enter(makeLevel({wave({monster(2)})})), nullptr);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Area.plist");
+    engine::RefPtr<Prefab> prefab(Prefab::createWithContentsOfFile("Projectiles/Barrel.plist"));
+    for (bool touched : {false, true}) {
+        SCOPED_TRACE(touched);
+        engine::RefPtr<engine::Node> node(prefab->instantiate());
+        battle->getObjectsNode()->addChild(node.get());
+        auto* barrel = dynamic_cast<BarrelProjectile*>(node->getComponent(Projectile::COMPONENT_NAME));
+        ASSERT_NE(barrel, nullptr);
+        barrel->launch(TargetPosition::create({600, 150}), battle->getHero());
+        seconds(0.2f);
+        if (touched)
+            barrel->onEnterCollision(nullptr, dynamic_cast<PhysicsComponent*>(battle->getHero()->getComponent(
+                                                  PhysicsComponent::COMPONENT_NAME)));
+        battle->stopBattle();
+        seconds(3);
+        EXPECT_FALSE(barrel->hasExploded());
+        node->removeFromParent();
+    }
 }
 
 // The battle's statistics: scored deaths between start and stop, reported only from survival.

@@ -50,6 +50,7 @@ protected:
         GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Combat.plist");
         engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Common.plist");
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Area.plist");
         TeamComponent::reset();
     }
     void TearDown() override {

@@ -40,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"NoSharedLine", {1, kLine1}, {2, kLine2}, false},
                       FilterCase{"EmptyMask", {1, 0}, {2, ~0u}, false},
                       FilterCase{"SharedLineOtherTeam", {1, kLine1 | kLine2}, {2, kLine2}, true},
-                      FilterCase{"TeamAgainstNoTeam", {1, kLine0}, {-1, kLine0}, true}),
+                      FilterCase{"TeamAgainstNoTeam", {1, kLine0}, {-1, kLine0}, true},
+                      FilterCase{"HighestSmallTeamAgainstNoTeam", {12, kLine0}, {-1, kLine0}, true},
+                      FilterCase{"HighestSmallTeamSameTeam", {12, kLine0}, {12, kLine0}, false},
+                      FilterCase{"SmallAgainstLargeTeam", {12, kLine0}, {13, kLine0}, true},
+                      FilterCase{"LargeTeamsSameTeam", {40, kLine0}, {40, kLine0}, false},
+                      FilterCase{"LargeTeamsOtherTeam", {40, kLine0}, {41, kLine0}, true},
+                      FilterCase{"NegativeTeamsOtherTeam", {-7, kLine0}, {-1, kLine0}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CollisionFilterBits, LinesOutsideTheMaskHaveNoBit) {
@@ -90,6 +96,31 @@ TEST_F(PhysicsContacts, UnitChangingLineStartsAndStopsContacts) {
     step(3);
     EXPECT_EQ(listenerOf(unit).heard, (std::vector<Heard>{{true, unit, wall}, {false, unit, wall}}));
     EXPECT_EQ(listenerOf(wall).heard, (std::vector<Heard>{{true, wall, unit}, {false, wall, unit}}));
+}
+
+TEST_F(PhysicsContacts, UnitChangingTeamStartsAndStopsContacts) {
+    PhysicsComponent* wall = addBody({100, 100}, {1, kLine0});
+    PhysicsComponent* unit = addBody({110, 100}, {1, kLine0});
+    step(3);
+    EXPECT_TRUE(listenerOf(unit).heard.empty());
+
+    unit->setTeam(2);
+    step(3);
+    EXPECT_EQ(listenerOf(unit).heard, (std::vector<Heard>{{true, unit, wall}}));
+
+    wall->setTeam(2);
+    step(3);
+    EXPECT_EQ(listenerOf(unit).heard, (std::vector<Heard>{{true, unit, wall}, {false, unit, wall}}));
+}
+
+TEST_F(PhysicsContacts, CustomFilterTeamDecidesForItsHalf) {
+    // The body's own team is the unit's; only the half given another team touches it.
+    PhysicsComponent* wall = addBody({100, 100}, {2, kLine0}, "Halves", b2_staticBody);
+    wall->setCustomFilterForFixture(1, {1, kLine0});
+    PhysicsComponent* unit = addBody({100, 100}, {2, kLine0});  // overlaps both halves
+    step(2);
+    EXPECT_EQ(listenerOf(unit).heard, (std::vector<Heard>{{true, unit, wall}}));
+    EXPECT_EQ(physics.getWorld().GetContactCount(), 1);
 }
 
 TEST_F(PhysicsContacts, CustomFilterGivesEachHalfItsOwnLine) {
