@@ -45,8 +45,6 @@ void RewardNode::setReward(const Reward* reward) {
 
 void RewardNode::layoutRow() {
     if (!icon_ || !chance_) return;
-    const engine::Rect iconBox = icon_->getBoundingBox();
-    const engine::Rect labelBox = chance_->getBoundingBox();
     const float total =
         icon_->getBoundingBox().size.width + chance_->getBoundingBox().size.width + ICON_LABEL_GAP;
     icon_->setPositionX((getContentSize().width - total) / 2);

@@ -69,7 +69,9 @@ TEST_F(LocalizationTest, KeyPathsReachIntoGroups) {
 TEST_F(LocalizationTest, MissingTextShowsAsItsKey) {
     auto texts = make("en");
     for (const char* key : {"Loading", "Menu/Absent", "Shared/Deeper", "Menu", ""}) {
-        if (std::string(key) != "Menu") EXPECT_FALSE(texts->hasLocalization(key)) << key;
+        if (std::string(key) != "Menu") {
+            EXPECT_FALSE(texts->hasLocalization(key)) << key;
+        }
         EXPECT_EQ(texts->getString(key), key);
     }
 }
