@@ -4,69 +4,23 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "ScreenshotProbe.h"
 #include "core/TestScene.h"
-#include "media/ImageDecoder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using shell::TestScene;
 
-struct Rgb {
-    int r, g, b;
-};
+using screenshottest::readFile;
+using screenshottest::Rgb;
+using screenshottest::Screenshot;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class Screenshot {
-public:
-    bool load(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        image_ = engine::decodeImage(bytes.data(), bytes.size());
-        return image_.ok() && image_.width > 0;
-    }
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
-    // The pixel at a design point (y up; one point is one pixel in a 1024 x 768 window).
-    Rgb at(float x, float y) const {
-        const int px = static_cast<int>(x), py = image_.height - 1 - static_cast<int>(y);
-        const uint8_t* p = &image_.pixels[(static_cast<std::size_t>(py) * image_.width + px) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    // How many pixels of the box around `centre` satisfy `test`.
-    template <class Test>
-    int count(engine::Vec2 centre, float halfWidth, float halfHeight, Test test) const {
-        int n = 0;
-        for (float y = centre.y - halfHeight; y <= centre.y + halfHeight; ++y) {
-            for (float x = centre.x - halfWidth; x <= centre.x + halfWidth; ++x) n += test(at(x, y)) ? 1 : 0;
-        }
-        return n;
-    }
-
-private:
-    engine::DecodedImage image_;
-};
-
-testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 6) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << "), expected about ("
-           << expected.r << ", " << expected.g << ", " << expected.b << ")";
+// This scene's colours are exact: a tighter tolerance than the game screens need.
+testing::AssertionResult closeTo(Rgb actual, Rgb expected, int tolerance = 6) {
+    return screenshottest::near(actual, expected, tolerance);
 }
 
 const Rgb BACKGROUND{TestScene::BACKGROUND.r, TestScene::BACKGROUND.g, TestScene::BACKGROUND.b};
@@ -115,15 +69,15 @@ TEST_F(TestSceneScreenshotTest, TheRendererDrawsEveryKindOfNodeCorrectly) {
     ASSERT_EQ(shot.width(), 1024);
     ASSERT_EQ(shot.height(), 768);
 
-    EXPECT_TRUE(near(shot.at(600, 250), BACKGROUND));
+    EXPECT_TRUE(closeTo(shot.at(600, 250), BACKGROUND));
     // Colour, and the same texture through the grayscale shader.
-    EXPECT_TRUE(near(shot.at(TestScene::COLOUR_SPRITE.x, TestScene::COLOUR_SPRITE.y), {255, 0, 0}));
-    EXPECT_TRUE(near(shot.at(TestScene::GREY_SPRITE.x, TestScene::GREY_SPRITE.y), {76, 76, 76}));
+    EXPECT_TRUE(closeTo(shot.at(TestScene::COLOUR_SPRITE.x, TestScene::COLOUR_SPRITE.y), {255, 0, 0}));
+    EXPECT_TRUE(closeTo(shot.at(TestScene::GREY_SPRITE.x, TestScene::GREY_SPRITE.y), {76, 76, 76}));
     // The rotated frame is turned back: yellow left, blue right (not top and bottom).
     const engine::Vec2 frame = TestScene::ROTATED_FRAME;
-    EXPECT_TRUE(near(shot.at(frame.x - 40, frame.y), {255, 255, 0}));
-    EXPECT_TRUE(near(shot.at(frame.x + 40, frame.y), {0, 0, 255}));
-    EXPECT_TRUE(near(shot.at(frame.x, frame.y + 45), BACKGROUND));  // 64 high, not 128
+    EXPECT_TRUE(closeTo(shot.at(frame.x - 40, frame.y), {255, 255, 0}));
+    EXPECT_TRUE(closeTo(shot.at(frame.x + 40, frame.y), {0, 0, 255}));
+    EXPECT_TRUE(closeTo(shot.at(frame.x, frame.y + 45), BACKGROUND));  // 64 high, not 128
     // The label's glyphs: white strokes with background between them, nothing above the line.
     auto bright = [](Rgb c) { return c.r > 180 && c.g > 180 && c.b > 180; };
     const int glyphPixels = shot.count(TestScene::LABEL, 140, 14, bright);
@@ -132,28 +86,28 @@ TEST_F(TestSceneScreenshotTest, TheRendererDrawsEveryKindOfNodeCorrectly) {
     EXPECT_EQ(shot.count({TestScene::LABEL.x, TestScene::LABEL.y + 50}, 140, 10, bright), 0);
     // Circle clip: inside the circle green, the square's corner (outside the circle) not drawn.
     const engine::Vec2 circle = TestScene::CIRCLE_CLIP;
-    EXPECT_TRUE(near(shot.at(circle.x, circle.y), {0, 255, 0}));
-    EXPECT_TRUE(near(shot.at(circle.x + 50, circle.y), {0, 255, 0}));
-    EXPECT_TRUE(near(shot.at(circle.x + 85, circle.y + 85), BACKGROUND));
-    EXPECT_TRUE(near(shot.at(circle.x - 85, circle.y - 85), BACKGROUND));
+    EXPECT_TRUE(closeTo(shot.at(circle.x, circle.y), {0, 255, 0}));
+    EXPECT_TRUE(closeTo(shot.at(circle.x + 50, circle.y), {0, 255, 0}));
+    EXPECT_TRUE(closeTo(shot.at(circle.x + 85, circle.y + 85), BACKGROUND));
+    EXPECT_TRUE(closeTo(shot.at(circle.x - 85, circle.y - 85), BACKGROUND));
     // Alpha threshold: the nearly transparent half of the stencil does not clip in, and the
     // stencil itself leaves no colour.
     const engine::Vec2 threshold = TestScene::THRESHOLD_CLIP;
-    EXPECT_TRUE(near(shot.at(threshold.x - 40, threshold.y), BACKGROUND, 2));
-    EXPECT_TRUE(near(shot.at(threshold.x + 40, threshold.y), {255, 0, 255}));
+    EXPECT_TRUE(closeTo(shot.at(threshold.x - 40, threshold.y), BACKGROUND, 2));
+    EXPECT_TRUE(closeTo(shot.at(threshold.x + 40, threshold.y), {255, 0, 255}));
     // Radial progress at 25%: the quarter clockwise from twelve o'clock only.
     const engine::Vec2 radial = TestScene::RADIAL;
-    EXPECT_TRUE(near(shot.at(radial.x + 35, radial.y + 35), {255, 128, 0}));
-    EXPECT_TRUE(near(shot.at(radial.x - 35, radial.y + 35), BACKGROUND));
-    EXPECT_TRUE(near(shot.at(radial.x + 35, radial.y - 35), BACKGROUND));
-    EXPECT_TRUE(near(shot.at(radial.x - 35, radial.y - 35), BACKGROUND));
+    EXPECT_TRUE(closeTo(shot.at(radial.x + 35, radial.y + 35), {255, 128, 0}));
+    EXPECT_TRUE(closeTo(shot.at(radial.x - 35, radial.y + 35), BACKGROUND));
+    EXPECT_TRUE(closeTo(shot.at(radial.x + 35, radial.y - 35), BACKGROUND));
+    EXPECT_TRUE(closeTo(shot.at(radial.x - 35, radial.y - 35), BACKGROUND));
     // Cascaded opacity 128: white blended half over the background.
-    EXPECT_TRUE(near(shot.at(TestScene::HALF_OPAQUE.x, TestScene::HALF_OPAQUE.y), {142, 142, 147}));
+    EXPECT_TRUE(closeTo(shot.at(TestScene::HALF_OPAQUE.x, TestScene::HALF_OPAQUE.y), {142, 142, 147}));
     // The skeleton draws something where it stands.
-    auto notBackground = [](Rgb c) { return !near(c, BACKGROUND, 10); };
+    auto notBackground = [](Rgb c) { return !closeTo(c, BACKGROUND, 10); };
     EXPECT_GT(shot.count({TestScene::SKELETON.x, TestScene::SKELETON.y + 80}, 40, 70, notBackground), 1000);
     // The button.
-    EXPECT_TRUE(near(shot.at(TestScene::BUTTON.x, TestScene::BUTTON.y), {90, 160, 230}));
+    EXPECT_TRUE(closeTo(shot.at(TestScene::BUTTON.x, TestScene::BUTTON.y), {90, 160, 230}));
 }
 
 }  // namespace
