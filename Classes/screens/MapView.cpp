@@ -109,6 +109,7 @@ bool MapView::onAssignLayoutMember(const std::string& name, engine::Node* node) 
         if (engine::FileUtils::getInstance().isFileExist(Level::LEVELS_DIRECTORY + name +
                                                          Level::FILE_EXTENSION))
             if (Level* level = Level::create(name)) marker->setLevel(level);
+        if (!marker->getLevel()) marker->setVisible(false);
         marker->setAvailabilityTouchFlag(gate_);
         marker->setCallback([this](BattleMarker* pressed) { onMarkerPressed(pressed); });
         markers_.push_back(marker);
