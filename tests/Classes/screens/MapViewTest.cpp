@@ -9,6 +9,7 @@
 #include "battle/Level.h"
 #include "bridges/RecordingCurrencyScreen.h"
 #include "layout/LayoutReader.h"
+#include "layout/NodeClassLibrary.h"
 #include "media/ScrollView.h"
 #include "media/SpriteBatchNode.h"
 #include "progression/Cost.h"
@@ -163,6 +164,7 @@ TEST_F(MapViewTest, AMapWithoutMarkersHasNoBatch) {
 <plist version="1.0"><dict><key>Root</key><dict>
 <key>Class</key><string>Map</string><key>ContentSize</key><string>{2000, 768}</string>
 </dict></dict></plist>)";
+    engine::NodeClassLibrary::getShared().registerClass<MapView>(MapView::LAYOUT_CLASS_NAME);
     engine::ScopedLogCapture log;
     engine::LayoutReader reader;
     auto* empty = dynamic_cast<MapView*>(reader.readFromString(layout, "empty map"));
