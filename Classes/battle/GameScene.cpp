@@ -34,6 +34,7 @@
 #include "combat/AuraProjectile.h"
 #include "combat/CastingComponent.h"
 #include "combat/DamageType.h"
+#include "combat/EffectsComponent.h"
 #include "combat/Projectile.h"
 #include "combat/SpellButton.h"
 #include "combat/SpellButtonLoader.h"
@@ -56,6 +57,7 @@
 #include "progression/InventoryItem.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
+#include "progression/StaticEffectsManager.h"
 #include "scene/Director.h"
 #include "units/AnimationComponent.h"
 #include "units/HealthComponent.h"
@@ -424,6 +426,10 @@ engine::Node* GameScene::addPlayer(Prefab* prefab, const engine::Vec2& point) {
     if (heroHealth_) heroHealth_->addListener(this);
     heroWeapon_ = findComponent<WeaponComponent>(hero);
     if (heroWeapon_) heroWeapon_->addListener(this);
+    // Lasting packs (potions bought between battles) reach the hero before it enters the field.
+    StaticEffectsManager* lasting = Profile::getInstance()->getStaticEffectsManager();
+    EffectsComponent* effects = findComponent<EffectsComponent>(hero);
+    if (lasting && effects) effects->addPermanentEffects(lasting->getEffects());
     objectsNode_->addChild(hero);
     return hero;
 }
