@@ -553,6 +553,19 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, int line, 
     return unit;
 }
 
+engine::Vec2 GameScene::onGround(const engine::Vec2& point) const {
+    // A unit born at a bone of its parent (a brood's spawn point high on its back) may start above
+    // the top line or below the first: off every line no wall part stops it and no shot reaches it.
+    if (!battleField_ || battleField_->getLinesCount() <= 0) return point;
+    const engine::Vec2 local = battleField_->convertToNodeSpace(objectsNode_->convertToWorldSpace(point));
+    const float low = battleField_->getLineYPosition(0) + SPAWN_LINE_MARGIN;
+    const float high = battleField_->getLineYPosition(battleField_->getLinesCount() - 1) +
+                       battleField_->getLineHeight() - SPAWN_LINE_MARGIN;
+    if (high < low || (local.y >= low && local.y <= high)) return point;
+    const engine::Vec2 clamped(local.x, std::clamp(local.y, low, high));
+    return objectsNode_->convertToNodeSpace(battleField_->convertToWorldSpace(clamped));
+}
+
 std::string GameScene::getUnitNameFromPath(const std::string& prefabPath) {
     std::string name = prefabPath;
     if (name.rfind(UNITS_FOLDER, 0) == 0) name = name.substr(std::string(UNITS_FOLDER).size());
@@ -569,7 +582,7 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, const engi
         Prefab::createWithContentsOfFile(UNITS_FOLDER + unitName + PREFAB_EXTENSION);
     engine::Node* unit = prefab ? prefab->instantiate() : nullptr;
     if (!WW_CHECK(unit, "no unit \"%s%s.plist\"", UNITS_FOLDER, unitName.c_str())) return nullptr;
-    unit->setPosition(convert ? objectsNode_->convertToNodeSpace(point) : point);
+    unit->setPosition(onGround(convert ? objectsNode_->convertToNodeSpace(point) : point));
     unit->removeComponent(TeamComponent::COMPONENT_NAME);
     unit->addComponent(TeamComponent::create(ENEMIES_TEAM, true));
     objectsNode_->addChild(unit);
