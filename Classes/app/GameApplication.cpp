@@ -10,7 +10,6 @@
 #include "app/GameListenersHolder.h"
 #include "app/GameRegistry.h"
 #include "app/MainMenuScene.h"
-#include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
@@ -242,7 +241,7 @@ void GameApplication::showFirstScreen() {
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();
     const bool devKeys = !shell.getMetaDataValue(DEV_KEYS_KEY).empty();
     GameScene::setDevKeysEnabled(devKeys);
-    if (devKeys) PlaceholderFirstScene::enableDevKeys(firstScreen);
+    if (devKeys) MainMenuScene::enableDevKeys(firstScreen);
     const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);
     if (level.empty()) return;
     if (!startBattle(level, shell.getMetaDataValue(START_HERO_KEY)))
