@@ -95,14 +95,14 @@ bool InventoryActions::sellFromSlot(EquipmentSlot* slot) {
     return true;
 }
 
-bool InventoryActions::buy(InventoryItem* item) {
+bool InventoryActions::buy(InventoryItem* item, engine::RefPtr<InventoryItem>* bought) {
     if (!item) return false;
     Cost* cost = item->getCost();
     if (!WW_CHECK(cost, "item %s has no price", item->getName().c_str())) return false;
     engine::RefPtr<Cost> price(cost);
     // Loaded before paying: an item that cannot be loaded must not take the money.
-    engine::RefPtr<InventoryItem> bought(item->clone());
-    if (!bought) return false;
+    engine::RefPtr<InventoryItem> fresh(item->clone());
+    if (!fresh) return false;
     if (!price->hasEnoughMoney()) {
         if (cannotPay_) cannotPay_();
         return false;
@@ -110,8 +110,9 @@ bool InventoryActions::buy(InventoryItem* item) {
     bool paid = false;
     profile_.saveTogether([&] {
         paid = price->spend();
-        if (paid) profile_.getInventory()->addItem(bought);
+        if (paid) profile_.getInventory()->addItem(fresh);
     });
+    if (paid && bought) *bought = fresh;
     return paid;
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Ref.h"
+
 namespace engine {
 class Node;
 }
@@ -39,8 +41,9 @@ public:
     // Pays the sell price for the slot's item and saves the hero.
     bool sellFromSlot(EquipmentSlot* slot);
     // A fresh load of the item's file for its price. A file that does not load costs nothing;
-    // without enough money the "cannot pay" call runs instead.
-    bool buy(InventoryItem* item);
+    // without enough money the "cannot pay" call runs instead. `bought`, when given, receives the
+    // new item (a money pack too, though its money is in the purse and it is in no inventory).
+    bool buy(InventoryItem* item, engine::RefPtr<InventoryItem>* bought = nullptr);
 
     static constexpr const char* WEAPON_SLOT = "Weapon";
 
