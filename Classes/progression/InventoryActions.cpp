@@ -72,6 +72,28 @@ bool InventoryActions::takeOff(EquipmentSlot* slot) {
     return true;
 }
 
+bool InventoryActions::swap(EquipmentSlot* first, EquipmentSlot* second) {
+    EquipmentComponent* equipment = equipmentOf(heroNode_);
+    if (!equipment || !first || !second || first == second) return false;
+    if (!slotBelongsTo(*equipment, first) || !slotBelongsTo(*equipment, second)) return false;
+    engine::RefPtr<EquippableItem> fromFirst(first->getItem());
+    engine::RefPtr<EquippableItem> fromSecond(second->getItem());
+    if (!fromFirst && !fromSecond) return false;
+    if ((first->getName() == WEAPON_SLOT && !fromSecond) || (second->getName() == WEAPON_SLOT && !fromFirst))
+        return false;
+    // Both ways: a filtered slot must not receive what it refuses in exchange for its own item.
+    if ((fromFirst && !second->canEquipItem(fromFirst)) || (fromSecond && !first->canEquipItem(fromSecond)))
+        return false;
+    profile_.saveTogether([&] {
+        equipment->removeItemFromSlot(first);
+        equipment->removeItemFromSlot(second);
+        if (fromFirst) equipment->equipItem(fromFirst, second);
+        if (fromSecond) equipment->equipItem(fromSecond, first);
+        saveHero();
+    });
+    return true;
+}
+
 bool InventoryActions::sellFromInventory(InventoryItem* item) {
     if (!item) return false;
     engine::RefPtr<InventoryItem> keep(item);

@@ -15,7 +15,7 @@ class EquipmentSlot;
 class InventoryItem;
 class Profile;
 
-// The four moves between the player's inventory, the hero's equipment and the purse, for the
+// The moves between the player's inventory, the hero's equipment and the purse, for the
 // shop and inventory screens. Each move is one Profile::saveTogether group with everything it
 // changes (inventory, hero file, currencies), so a crash keeps all of it or none of it.
 //
@@ -36,6 +36,9 @@ public:
     bool equipFromInventory(InventoryItem* item, EquipmentSlot* slot = nullptr);
     // The slot's item back to the inventory. The "Weapon" slot is never emptied this way.
     bool takeOff(EquipmentSlot* slot);
+    // The items of two slots change places, saved with the hero at once. Refused (nothing changes)
+    // unless each slot accepts the item it receives, and when the "Weapon" slot would be emptied.
+    bool swap(EquipmentSlot* first, EquipmentSlot* second);
     // Pays the sell price only for an item actually taken from the inventory.
     bool sellFromInventory(InventoryItem* item);
     // Pays the sell price for the slot's item and saves the hero.
