@@ -20,6 +20,7 @@
 #include "screens/CampaignScene.h"
 #include "screens/ConfirmationDialog.h"
 #include "screens/SettingsDialog.h"
+#include "screens/ShopScene.h"
 
 namespace ww {
 
@@ -78,8 +79,11 @@ bool MainMenuScene::onAssignLayoutMember(const std::string& name, engine::Node* 
         remember("Campaign", button, [this] { playCampaign(); });
     } else if (name == SURVIVAL_MEMBER) {
         remember("Survival", button, [this] { playSurvival(); });
-    } else if (name == SHOP_MEMBER || name == STORE_MEMBER) {
+    } else if (name == SHOP_MEMBER) {
         remember("Store", button, [this] { openShop(); });
+    } else if (name == STORE_MEMBER) {
+        // The balances bar's "Store" is the currency screen's door.
+        remember("Store", button, [] { CurrencyScreen::open(); });
     } else if (name == CREDITS_MEMBER) {
         remember("Credits", button, [this] { showCredits(); });
     } else if (name == SETTINGS_MEMBER) {
@@ -162,7 +166,7 @@ void MainMenuScene::playSurvival() {
 }
 
 void MainMenuScene::openShop() {
-    CurrencyScreen::open();
+    if (engine::Scene* shop = ShopScene::createScene()) engine::Director::getInstance().pushScene(shop);
 }
 
 void MainMenuScene::showCredits() {
