@@ -35,6 +35,7 @@
 #include "combat/AuraProjectile.h"
 #include "combat/CastingComponent.h"
 #include "combat/DamageType.h"
+#include "combat/EffectsComponent.h"
 #include "combat/Projectile.h"
 #include "combat/SpellButton.h"
 #include "combat/SpellButtonLoader.h"
@@ -57,6 +58,7 @@
 #include "progression/InventoryItem.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
+#include "progression/StaticEffectsManager.h"
 #include "scene/Director.h"
 #include "screens/GameOverScene.h"
 #include "units/AnimationComponent.h"
@@ -426,6 +428,10 @@ engine::Node* GameScene::addPlayer(Prefab* prefab, const engine::Vec2& point) {
     if (heroHealth_) heroHealth_->addListener(this);
     heroWeapon_ = findComponent<WeaponComponent>(hero);
     if (heroWeapon_) heroWeapon_->addListener(this);
+    // Lasting packs (potions bought between battles) reach the hero before it enters the field.
+    StaticEffectsManager* lasting = Profile::getInstance()->getStaticEffectsManager();
+    EffectsComponent* effects = findComponent<EffectsComponent>(hero);
+    if (lasting && effects) effects->addPermanentEffects(lasting->getEffects());
     objectsNode_->addChild(hero);
     return hero;
 }
@@ -549,6 +555,19 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, int line, 
     return unit;
 }
 
+engine::Vec2 GameScene::onGround(const engine::Vec2& point) const {
+    // A unit born at a bone of its parent (a brood's spawn point high on its back) may start above
+    // the top line or below the first: off every line no wall part stops it and no shot reaches it.
+    if (!battleField_ || battleField_->getLinesCount() <= 0) return point;
+    const engine::Vec2 local = battleField_->convertToNodeSpace(objectsNode_->convertToWorldSpace(point));
+    const float low = battleField_->getLineYPosition(0) + SPAWN_LINE_MARGIN;
+    const float high = battleField_->getLineYPosition(battleField_->getLinesCount() - 1) +
+                       battleField_->getLineHeight() - SPAWN_LINE_MARGIN;
+    if (high < low || (local.y >= low && local.y <= high)) return point;
+    const engine::Vec2 clamped(local.x, std::clamp(local.y, low, high));
+    return objectsNode_->convertToNodeSpace(battleField_->convertToWorldSpace(clamped));
+}
+
 std::string GameScene::getUnitNameFromPath(const std::string& prefabPath) {
     std::string name = prefabPath;
     if (name.rfind(UNITS_FOLDER, 0) == 0) name = name.substr(std::string(UNITS_FOLDER).size());
@@ -565,7 +584,7 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, const engi
         Prefab::createWithContentsOfFile(UNITS_FOLDER + unitName + PREFAB_EXTENSION);
     engine::Node* unit = prefab ? prefab->instantiate() : nullptr;
     if (!WW_CHECK(unit, "no unit \"%s%s.plist\"", UNITS_FOLDER, unitName.c_str())) return nullptr;
-    unit->setPosition(convert ? objectsNode_->convertToNodeSpace(point) : point);
+    unit->setPosition(onGround(convert ? objectsNode_->convertToNodeSpace(point) : point));
     unit->removeComponent(TeamComponent::COMPONENT_NAME);
     unit->addComponent(TeamComponent::create(ENEMIES_TEAM, true));
     objectsNode_->addChild(unit);

@@ -144,6 +144,7 @@ public:
     void defeat() override;
 
     engine::Node* addEnemyToScene(const engine::VariantMap& entry) override;
+    // At a point (world with `convert`, else the objects node's), kept within the field's lines.
     engine::Node* addEnemyToScene(const std::string& unitName, const engine::Vec2& point, bool convert);
     engine::Node* addEnemyToScene(const std::string& unitName, int line, bool inside);
     engine::Node* addPlayer(Prefab* prefab, const engine::Vec2& point);
@@ -239,6 +240,7 @@ private:
     void fillSpellButtons();
     void dropActiveControl();
     void stopHearingHero();
+    engine::Vec2 onGround(const engine::Vec2& point) const;
 
     engine::Node* objectsNode_ = nullptr;  // children of the layout
     engine::Node* gameContentNode_ = nullptr;

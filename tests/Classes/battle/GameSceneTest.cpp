@@ -416,6 +416,28 @@ TEST_F(GameSceneTest, SpawnLineOutsideTheFieldIsClampedAndReported) {
     EXPECT_EQ(capture.assertionCount(), 3u);
 }
 
+// A unit born at a point (a brood's spiderling at its spawn bone) starts on the field's lines even
+// when the point lies above the top line or below the first.
+TEST_F(GameSceneTest, UnitsBornAtAPointStartOnTheLines) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)}, 100)})), nullptr);
+    BattleField* field = battle->getBattleField();
+    const float top = field->getLineYPosition(5) + field->getLineHeight();
+    const float bottom = field->getLineYPosition(0);
+    struct {
+        float y;
+        int line;
+    } const cases[] = {{top + 30, 5}, {top + 400, 5}, {bottom - 20, 0}, {bottom + 250, 2}};
+    for (const auto& c : cases) {
+        const engine::Vec2 world = field->convertToWorldSpace({700, c.y});
+        engine::Node* unit = battle->addEnemyToScene(GameScene::getUnitName("TestMonster", Level::DEFAULT_SKIN), world, true);
+        ASSERT_NE(unit, nullptr);
+        const float y =
+            field->convertToNodeSpace(unit->getParent()->convertToWorldSpace(unit->getPosition())).y;
+        EXPECT_EQ(field->getLineNumber(y), c.line) << c.y;
+        EXPECT_NEAR(unit->getParent()->convertToWorldSpace(unit->getPosition()).x, world.x, 0.01f);
+    }
+}
+
 // The hero has a controller; the end of a battle stops the hero and every monster's brain.
 TEST_F(GameSceneTest, DefeatStopsEveryUnitsController) {
     ASSERT_NE(enter(makeLevel({wave({monster(1), monster(3)})})), nullptr);
