@@ -41,6 +41,7 @@
 #include "physics/PhysicsComponent.h"
 #include "progression/EnergyBar.h"
 #include "progression/EquipmentComponent.h"
+#include "screens/HeroSelector.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -134,7 +135,7 @@ void GameRegistry::registerLayoutClasses() {
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<DescriptionPad>(DescriptionPad::LAYOUT_CLASS_NAME);
     library.registerClass<AnimatedObject>(AnimatedObject::LAYOUT_CLASS_NAME);
-    // "HeroSelector" HeroSelector
+    library.registerClass<HeroSelector>(HeroSelector::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
     library.registerClass<ToggleSoundButton>(ToggleSoundButton::LAYOUT_CLASS_NAME);
     // "PageViewer" PageViewer

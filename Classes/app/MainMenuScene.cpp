@@ -13,10 +13,10 @@
 #include "bridges/GameServices.h"
 #include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
-#include "progression/Profile.h"
 #include "scene/Director.h"
 #include "screens/ConfirmationDialog.h"
 #include "screens/SettingsDialog.h"
+#include "screens/SurvivalPrepareScene.h"
 
 namespace ww {
 
@@ -131,10 +131,9 @@ void MainMenuScene::playCampaign() {
 }
 
 void MainMenuScene::playSurvival() {
-    if (!startBattle_) return;
-    const std::string hero =
-        Profile::getInstance()->getUserSetting(HERO_SETTING, std::string(DEFAULT_HERO)).asString();
-    startBattle_(SURVIVAL_LEVEL, hero.empty() ? DEFAULT_HERO : hero);
+    StartBattle startBattle = startBattle_;
+    engine::Director::getInstance().replaceScene(
+        SurvivalPrepareScene::createScene([startBattle] { return MainMenuScene::createScene(startBattle); }));
 }
 
 void MainMenuScene::openShop() {

@@ -120,6 +120,9 @@ public:
     void setHero(const std::string& heroName);
     const std::string& getHeroName() const { return heroName_; }
     void setCapturedTextures(std::map<std::string, engine::RefPtr<engine::Texture2D>> textures);
+    // The potion drunk at the next start (one reference, forgotten once drunk).
+    void setPotion(InventoryItem* potion);
+    InventoryItem* getPotion() const { return potion_.get(); }
     engine::Scene* wrapToScene();
 
     // Sets up and begins the battle; false (reported, no battle) without a wall or a hero.
@@ -218,6 +221,7 @@ private:
     void fillSpellButtons();
     void dropActiveControl();
     void stopHearingHero();
+    void drinkPotion();
 
     engine::Node* objectsNode_ = nullptr;  // children of the layout
     engine::Node* gameContentNode_ = nullptr;
@@ -238,6 +242,7 @@ private:
     engine::RefPtr<LevelManager> levelManager_;
     engine::RefPtr<PauseDialog> pauseDialog_;
     engine::RefPtr<StatisticTracker> statistics_;
+    engine::RefPtr<InventoryItem> potion_;
     std::string heroName_ = DEFAULT_HERO;
     std::vector<int> lineOrder_;
     RewardList shownRewards_;

@@ -16,6 +16,7 @@
 #include "app/GameEvents.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
+#include "app/NodeExtension.h"
 #include "app/Random.h"
 #include "app/TagManager.h"
 #include "app/TweenDisplayNode.h"
@@ -57,6 +58,7 @@
 #include "progression/StatisticTracker.h"
 #include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
+#include "screens/PrepareDialog.h"
 #include "support/RecordingAnalytics.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
@@ -381,9 +383,19 @@ TEST_F(GameSceneTest, ReplayFromThePauseResumesEverything) {
     pressBack();
     seconds(0.5f);
     const float before = energy();
+    // The reward tiles of the replay dialog show potion and key icons, loaded at launch.
+    for (const char* sheet : {"Images/Potions.plist", "LayoutImages/MoneyPack.plist"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
     pauseButton(Localization::getInstance()->getString("Replay"))->getCallback()();
     seconds(0.5f);
     EXPECT_NEAR(before - energy(), 1, ENERGY_TOLERANCE);
+    // The replay dialog over the paused battle; its Play restarts the battle in place.
+    auto* replay = NodeExtension::findChildOfType<PrepareDialog>(director().getRunningScene());
+    ASSERT_TRUE(replay);
+    EXPECT_TRUE(battle->isPaused());
+    EXPECT_EQ(battle->getRestartCount(), 0);
+    replay->play();
+    seconds(0.5f);
     EXPECT_EQ(battle->getRestartCount(), 1);
     EXPECT_FALSE(battle->isPaused());
     EXPECT_FALSE(battle->getStatusBar()->isPaused());
