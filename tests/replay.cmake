@@ -35,3 +35,15 @@ set_tests_properties(replay.AutoplayWinsTheFirstLevel PROPERTIES
     FIXTURES_REQUIRED replay-victory-data
     PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=Witcher seed=3 result=victory time=[0-9.]+ kills=[1-9][0-9]* wall="
     FAIL_REGULAR_EXPRESSION "E/assert")
+# The other two heroes win it as well, each with its own weapon and spells.
+foreach(hero_seed Gnome:1 Wizard:3)
+    string(REPLACE ":" ";" hero_seed ${hero_seed})
+    list(GET hero_seed 0 hero)
+    list(GET hero_seed 1 seed)
+    add_test(NAME replay.AutoplayWinsTheFirstLevelWith${hero}
+             COMMAND wallwarden --headless --autoplay --level 1-1 --hero ${hero} --seed ${seed} --frames 20000
+                     --data-dir ${CMAKE_BINARY_DIR}/replay-victory-${hero}-data)
+    set_tests_properties(replay.AutoplayWinsTheFirstLevelWith${hero} PROPERTIES
+        PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=${hero} seed=${seed} result=victory time=[0-9.]+ kills=[1-9][0-9]* wall="
+        FAIL_REGULAR_EXPRESSION "E/assert")
+endforeach()

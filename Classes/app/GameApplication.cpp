@@ -11,7 +11,6 @@
 #include "app/GameListenersHolder.h"
 #include "app/GameRegistry.h"
 #include "app/MainMenuScene.h"
-#include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
@@ -245,7 +244,7 @@ void GameApplication::showFirstScreen() {
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();
     const bool devKeys = !shell.getMetaDataValue(DEV_KEYS_KEY).empty();
     GameScene::setDevKeysEnabled(devKeys);
-    if (devKeys) PlaceholderFirstScene::enableDevKeys(firstScreen);
+    if (devKeys) MainMenuScene::enableDevKeys(firstScreen);
     const std::string quest = shell.getMetaDataValue(START_QUEST_KEY);
     if (!quest.empty() && !startQuest(quest)) engine::Director::getInstance().end(UNKNOWN_LEVEL_EXIT_CODE);
     const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);

@@ -41,6 +41,7 @@
 #include "physics/PhysicsComponent.h"
 #include "progression/EnergyBar.h"
 #include "progression/EquipmentComponent.h"
+#include "progression/SkillsComponent.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -107,7 +108,7 @@ void GameRegistry::registerComponents() {
         {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
         {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
-        // "Skills"                   SkillsComponent
+        {SkillsComponent::COMPONENT_NAME, factoryOf<SkillsComponent>()},
         {InfoComponent::COMPONENT_NAME, factoryOf<InfoComponent>()},
         {"PerspectiveHandler",
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},

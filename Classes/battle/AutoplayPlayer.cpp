@@ -141,7 +141,7 @@ void AutoplayPlayer::decide(GameScene& battle) {
     }
     if (healWall(battle)) return;
     if (castSpell(battle, monsters)) return;
-    fire(monsters, wallX(battle));
+    fire(battle, monsters, wallX(battle));
 }
 
 bool AutoplayPlayer::swipeRunes(GameScene& battle) {
@@ -189,12 +189,13 @@ bool AutoplayPlayer::castSpell(GameScene& battle, const std::vector<Monster>& mo
     return false;
 }
 
-void AutoplayPlayer::fire(const std::vector<Monster>& monsters, float wall) {
+void AutoplayPlayer::fire(GameScene& battle, const std::vector<Monster>& monsters, float wall) {
     const int target = pickTarget(monsters, wall);
     if (target < 0) {
         release();
         return;
     }
+    if (walkHeroLevelWith(battle, monsters[static_cast<std::size_t>(target)].position)) return;
     if (holding_ && clock_ - heldSince_ >= RELEASE_EVERY_SECONDS) {
         release();
         return;
@@ -210,6 +211,26 @@ void AutoplayPlayer::fire(const std::vector<Monster>& monsters, float wall) {
         input.touchMoved(aim.x, aim.y);
     }
     fingerAt_ = aim;
+}
+
+bool AutoplayPlayer::isOutOfAim(const engine::Vec2& hero, const engine::Vec2& aim) {
+    const float rise = std::fabs(aim.y - hero.y);
+    return rise > LEVEL_TOLERANCE && rise > STEEP_TANGENT * std::max(1.0f, aim.x - hero.x);
+}
+
+bool AutoplayPlayer::walkHeroLevelWith(GameScene& battle, const engine::Vec2& aim) {
+    const engine::Node* hero = battle.getHero();
+    const Wall* wall = battle.getWall();
+    if (!hero || !wall || !hero->getParent() || !wall->getParent()) return false;
+    const engine::Vec2 at = worldPosition(hero);
+    if (!isOutOfAim(at, aim)) return false;
+    if (clock_ - lastMoveTap_ < MOVE_TAP_SECONDS) return false;  // already on its way
+    const engine::Rect box = wall->getBoundingBox();
+    const float wallLeft = wall->getParent()->convertToWorldSpace({box.getMinX(), box.getMinY()}).x;
+    release();
+    tap({std::min(at.x, wallLeft - MOVE_TAP_WALL_GAP), aim.y});
+    lastMoveTap_ = clock_;
+    return true;
 }
 
 void AutoplayPlayer::release() {

@@ -51,4 +51,19 @@ TEST(AutoplayAreaTest, AreaSpellsGoWhereMostMonstersStand) {
     EXPECT_FLOAT_EQ(AutoplayPlayer::densestPoint(pairs, 50).x, 400);
 }
 
+// The hero's shots leave in a narrow cone: a monster close to the wall but lines above or below the
+// hero is out of reach until the hero walks level with it; far away or nearly level it is not.
+TEST(AutoplayAimTest, SteepTargetsSendTheHeroAlongTheWall) {
+    const engine::Vec2 hero(70, 185);
+    struct Case {
+        engine::Vec2 aim;
+        bool outOfAim;
+    } cases[] = {
+        {{356, 530}, true}, {{356, 20}, true}, {{1000, 300}, false}, {{400, 200}, false}, {{75, 230}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.aim.x << "," << c.aim.y);
+        EXPECT_EQ(AutoplayPlayer::isOutOfAim(hero, c.aim), c.outOfAim);
+    }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Classes/units/UnitsTestSupport.h"
@@ -21,6 +23,9 @@
 #include "platform/FileUtils.h"
 #include "progression/InventoryLoader.h"
 #include "progression/WeaponItem.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "support/TestNames.h"
+#include "units/AnimationComponent.h"
 #include "units/TeamComponent.h"
 
 using namespace ww;
@@ -120,6 +125,96 @@ TEST_F(CombatContentTest, TheWitcherComesArmedWithItsSpellsAndAnimations) {
         EXPECT_NE(casting->getSpell(name.asString()), nullptr) << name.asString();
     EXPECT_EQ(capture.assertionCount(), 0u);
     hero->removeFromParent();
+}
+
+// Each hero as the battle builds it: its own weapon (fired by its own attack and reload
+// animations, not the figure's fallbacks), its spells cast with a "Fire" cue, and a skeleton that
+// can hold every hero weapon, since any hero may equip any of them.
+struct HeroCase {
+    const char* hero;
+    const char* attackAnimation;
+    const char* reloadAnimation;
+    const char* weapon;
+};
+
+const HeroCase HERO_CASES[] = {
+    {"Witcher", "Attack_Crossbow", "Reload", "HunterCrossbow"},
+    {"Gnome", "Attack_Launcher", "Reload_Launcher", "GrenadeLauncher"},
+    {"Wizard", "Attack_Staff", "Reload", "FireStaff"},
+};
+const char* const HERO_WEAPONS[] = {"HunterCrossbow", "ThrowingAxe", "FireStaff", "GrenadeLauncher"};
+
+class HeroContentTest : public CombatContentTest, public testing::WithParamInterface<HeroCase> {
+protected:
+    engine::RefPtr<engine::Node> buildHero(const std::string& name) {
+        engine::RefPtr<Prefab> prefab = Prefab::create(GameScene::getPlayableHero(
+            engine::FileUtils::getInstance().getValueMapFromFile("Units/" + name + "/default.plist")));
+        if (!prefab) return nullptr;
+        engine::RefPtr<engine::Node> hero = prefab->instantiate();
+        if (!hero) return nullptr;
+        hero->addComponent(TeamComponent::create(TeamComponent::PLAYER_TEAM, true));
+        scene->addChild(hero.get());
+        step(FRAME);
+        return hero;
+    }
+};
+
+TEST_P(HeroContentTest, ComesArmedWithItsOwnWeaponSpellsAndAnimations) {
+    const HeroCase& hero = GetParam();
+    engine::ScopedLogCapture capture;
+    engine::RefPtr<engine::Node> node = buildHero(hero.hero);
+    ASSERT_NE(node, nullptr);
+    auto* weapon = findComponent<WeaponComponent>(node.get());
+    ASSERT_TRUE(weapon && weapon->getWeaponItem());
+    EXPECT_EQ(weapon->getWeaponItem()->getName(), hero.weapon);
+    EXPECT_EQ(weapon->getAttackAnimationName(), hero.attackAnimation);
+    EXPECT_EQ(weapon->getReloadAnimationName(), hero.reloadAnimation);
+    auto* animation = findComponent<AnimationComponent>(node.get());
+    ASSERT_TRUE(animation && animation->getSkeleton());
+    EXPECT_TRUE(animation->hasAnimation(WeaponComponent::HOLD_ANIMATION));
+    for (const char* item : HERO_WEAPONS)
+        EXPECT_TRUE(animation->getSkeleton()->setAttachment(
+            WeaponComponent::WEAPON_SLOT, std::string(WeaponComponent::WEAPON_SLOT) + "/" + item))
+            << item;
+    auto* casting = findComponent<CastingComponent>(node.get());
+    ASSERT_NE(casting, nullptr);
+    const engine::VariantList& spells =
+        findComponent<InfoComponent>(node.get())->getValue("FastAccess").asValueList();
+    EXPECT_GE(spells.size(), 2u);
+    for (const engine::Variant& name : spells) {
+        Spell* spell = casting->getSpell(name.asString());
+        ASSERT_NE(spell, nullptr) << name.asString();
+        // A spell without an animation is cast at once; one that names it needs it.
+        if (!spell->getAnimationName().empty())
+            EXPECT_TRUE(animation->hasAnimation(spell->getAnimationName())) << name.asString();
+    }
+    EXPECT_EQ(capture.assertionCount(), 0u);
+    node->removeFromParent();
+}
+
+INSTANTIATE_TEST_SUITE_P(Heroes, HeroContentTest, testing::ValuesIn(HERO_CASES),
+                         [](const auto& info) { return testsupport::testNameOf(info.param.hero); });
+
+// The three heroes fight differently: no two weapons fire the same kind of projectile.
+TEST_F(CombatContentTest, EveryHeroFiresItsOwnKindOfProjectile) {
+    std::set<std::string> kinds;
+    for (const HeroCase& hero : HERO_CASES) {
+        SCOPED_TRACE(hero.hero);
+        engine::VariantMap data = engine::FileUtils::getInstance().getValueMapFromFile(
+            std::string("Units/") + hero.hero + "/default.plist");
+        const engine::VariantList& slots = data["Equipment"].asValueMap().at("Slots").asValueList();
+        ASSERT_FALSE(slots.empty());
+        const std::string itemPath = slots.front().asValueMap().at("Item").asString();
+        engine::RefPtr<InventoryItem> item = InventoryLoader::getInstance().createInventoryItem(itemPath);
+        auto* weapon = dynamic_cast<WeaponItem*>(item.get());
+        ASSERT_TRUE(weapon && weapon->getProjectilePrefab()) << itemPath;
+        engine::RefPtr<engine::Node> projectile = weapon->getProjectilePrefab()->instantiate();
+        ASSERT_NE(projectile, nullptr);
+        Projectile* kind = findComponent<Projectile>(projectile.get());
+        ASSERT_NE(kind, nullptr);
+        kinds.insert(typeid(*kind).name());
+    }
+    EXPECT_EQ(kinds.size(), std::size(HERO_CASES));
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// Plays the first level with the autoplay player in a real window on a virtual display (Xvfb with
+// Mesa's software renderer), once per hero, and probes a picture taken ten seconds into the
+// battle: the cave floor, the wall, the hero behind it, monsters on the field, the spell buttons.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ScreenshotProbe.h"
+#include "support/TestNames.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screenshottest::near;
+using screenshottest::readFile;
+using screenshottest::Rgb;
+using screenshottest::Screenshot;
+
+// Design points of the battle scene in a 1024 x 768 window (y up).
+// Open ground right of the wall; monsters and blasts may cover some of it, so several places.
+const engine::Vec2 FLOOR_PROBES[] = {{600, 300}, {450, 150}, {800, 300}};
+const engine::Vec2 WALL{250, 350};                            // the middle wall parts
+const engine::Vec2 HERO{65, 250};                             // where the hero stands, left of the wall
+const engine::Vec2 FIELD{680, 300};                           // the whole field right of the wall
+const engine::Vec2 SPELL_BUTTONS[] = {{952, 70}, {860, 70}};  // the two rightmost buttons
+const Rgb CAVE_FLOOR{106, 94, 85};
+constexpr int BATTLE_FRAMES = 600;  // ten seconds at 60 frames a second, the first monsters in
+
+bool dark(Rgb c) {
+    return c.r < 55 && c.g < 55 && c.b < 55;
+}
+// The wall's stones are grey; the floor is a warmer brown.
+bool stoneGrey(Rgb c) {
+    return std::abs(c.r - c.b) < 14 && c.r > 70 && c.r < 200;
+}
+// The monsters of the first level have green skin.
+bool monsterGreen(Rgb c) {
+    return c.g > c.r + 25 && c.g > c.b + 10;
+}
+bool leather(Rgb c) {
+    return c.r > c.b + 30 && c.r < 100 && c.g < 100;
+}
+bool gnomeRed(Rgb c) {
+    return c.r > c.g + 60;
+}
+bool wizardBlue(Rgb c) {
+    return c.b > c.r + 30;
+}
+
+struct HeroLook {
+    const char* hero;
+    bool (*colour)(Rgb);
+    int leastPixels;  // of the hero's own colour around where he stands
+};
+
+const HeroLook HERO_LOOKS[] = {
+    {"Witcher", leather, 60},
+    {"Gnome", gnomeRed, 300},
+    {"Wizard", wizardBlue, 600},
+};
+
+class BattleScreenshotTest : public testing::TestWithParam<HeroLook> {
+protected:
+    void SetUp() override {
+        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
+        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP()
+                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
+        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / (std::string("battle-screenshot-") + GetParam().hero);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (std::system(
+                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
+                    .c_str()) != 0)
+            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+    }
+    void playBattle(Screenshot& shot) {
+        const std::string png = (dir_ / "battle.png").string(), log = (dir_ / "battle.log").string();
+        const std::string command =
+            "cd '" WW_SOURCE_DIR
+            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
+            program_.string() + "' --window 1024x768 --seed 3 --fixed-dt 0.0166667 --frames " +
+            std::to_string(BATTLE_FRAMES) + " --level 1-1 --autoplay --hero " + GetParam().hero +
+            " --screenshot '" + png + "' --data-dir '" + (dir_ / "data").string() + "' >'" + log + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
+        if (readFile(log).find("built without SDL2") != std::string::npos)
+            GTEST_SKIP() << "built without SDL2";
+        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
+        ASSERT_TRUE(shot.load(png)) << readFile(log);
+        ASSERT_EQ(shot.width(), 1024);
+        ASSERT_EQ(shot.height(), 768);
+    }
+
+    fs::path program_, dir_;
+};
+
+TEST_P(BattleScreenshotTest, ShowsFieldWallHeroMonstersAndSpellButtons) {
+    const HeroLook& look = GetParam();
+    Screenshot shot;
+    playBattle(shot);
+    if (HasFatalFailure() || IsSkipped()) return;
+
+    // Stones and their dark joints on the wall; none on open floor.
+    EXPECT_GT(shot.count(WALL, 40, 100, stoneGrey), 300);
+    EXPECT_GT(shot.count(WALL, 40, 100, dark), 300);
+    int openFloors = 0;
+    for (const engine::Vec2& floor : FLOOR_PROBES)
+        openFloors += near(shot.at(floor.x, floor.y), CAVE_FLOOR, 12) &&
+                      shot.count(floor, 20, 40, stoneGrey) < 10 && shot.count(floor, 20, 40, dark) < 10;
+    EXPECT_GT(openFloors, 0) << "no open floor right of the wall";
+
+    // The hero, drawn by his own skeleton in his own colours.
+    EXPECT_GT(shot.count(HERO, 40, 80, look.colour), look.leastPixels);
+
+    // At least one monster walks the field.
+    EXPECT_GT(shot.count(FIELD, 330, 290, monsterGreen), 300);
+
+    // The spell buttons: dark round faces with the spells' icons.
+    for (const engine::Vec2& button : SPELL_BUTTONS) {
+        SCOPED_TRACE(testing::Message() << "spell button at " << button.x);
+        EXPECT_GT(shot.count(button, 36, 36, dark), 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Battle, BattleScreenshotTest, testing::ValuesIn(HERO_LOOKS),
+                         [](const auto& info) { return testsupport::testNameOf(info.param.hero); });
+
+}  // namespace
