@@ -20,6 +20,7 @@
 #include "screens/MapScene.h"
 #include "screens/MapSelection.h"
 #include "screens/PageViewer.h"
+#include "screens/ShopScene.h"
 
 namespace ww {
 
@@ -193,11 +194,18 @@ bool CampaignScene::onAssignLayoutMember(const std::string& name, engine::Node* 
                               : name == SHOP_MEMBER    ? "Shop"
                                                        : "Skills",
                               button);
-        button->setEnabled(false);
+        if (name == SHOP_MEMBER)
+            button->setCallback([this] { openShop(); });
+        else
+            button->setEnabled(false);
     } else {
         return false;
     }
     return true;
+}
+
+void CampaignScene::openShop() {
+    if (engine::Scene* shop = ShopScene::createScene()) engine::Director::getInstance().pushScene(shop);
 }
 
 void CampaignScene::localize() {

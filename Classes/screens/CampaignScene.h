@@ -75,9 +75,10 @@ public:
     void openMap(int chapter);
     void toMapSelection();
     void toMainMenu();
-    // The shop, inventory and skills screens are not in the game yet: their buttons stay off.
+    // Each pushes its screen over the campaign; the inventory and skills buttons stay off until
+    // those screens are in the game.
     void openInventory() {}
-    void openShop() {}
+    void openShop();
     void openCharacters() {}
 
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;

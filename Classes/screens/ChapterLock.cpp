@@ -15,6 +15,8 @@
 #include "media/Label.h"
 #include "progression/Cost.h"
 #include "progression/Profile.h"
+#include "scene/Director.h"
+#include "screens/ShopScene.h"
 #include "screens/UnlockChapterDialog.h"
 
 namespace ww {
@@ -73,7 +75,11 @@ void ChapterLock::unlockWithKeys() {
     if (keysCost_->hasEnoughMoney())
         showConfirmationDialog(true);
     else
-        CurrencyScreen::open();  // the keys are sold in the shop's "Misc" category once it exists
+        openShop();  // keys packs are sold in the shop's "Misc" category, where it opens
+}
+
+void ChapterLock::openShop() {
+    if (engine::Scene* shop = ShopScene::createScene()) engine::Director::getInstance().pushScene(shop);
 }
 
 void ChapterLock::unlockWithGems() {

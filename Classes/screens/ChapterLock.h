@@ -51,6 +51,7 @@ public:
     const Cost* getGemsCost() const { return gemsCost_.get(); }
     void updateCostLabels();
 
+    // Too few keys push the shop, which opens on the keys packs' category.
     void unlockWithKeys();
     void unlockWithGems();
     void showConfirmationDialog(bool useKeys);
@@ -64,6 +65,8 @@ public:
     void onLayoutNodeLoaded(engine::Node* node) override;
 
 private:
+    static void openShop();
+
     int chapter_ = 0;
     engine::RefPtr<Cost> keysCost_;
     engine::RefPtr<Cost> gemsCost_;
