@@ -71,6 +71,7 @@ inline testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 8
 // when the program, xvfb-run or the display is missing.
 class ScriptedRunTest : public testing::Test {
 protected:
+    // `folder` under the build's test data, emptied: one per test that may run beside another.
     void prepare(const std::string& folder) {
         program_ = std::filesystem::path(WW_BINARY_DIR) / "wallwarden";
         if (!std::filesystem::exists(program_))
