@@ -6,11 +6,11 @@
 
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
+#include "app/FileUtilsExtension.h"
 #include "app/GameEvents.h"
 #include "app/GameListenersHolder.h"
 #include "app/GameRegistry.h"
 #include "app/MainMenuScene.h"
-#include "app/PlaceholderFirstScene.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/ResourceSet.h"
@@ -35,10 +35,13 @@
 #include "platform/UserDefault.h"
 #include "progression/HeroMerge.h"
 #include "progression/Profile.h"
+#include "progression/QuestInfo.h"
 #include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "screens/BattleLoader.h"
 #include "screens/GameCurrencyScreen.h"
+#include "screens/QuestScene.h"
 #include "units/ActionsLoader.h"
 #include "units/DeathComponent.h"
 
@@ -242,7 +245,9 @@ void GameApplication::showFirstScreen() {
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();
     const bool devKeys = !shell.getMetaDataValue(DEV_KEYS_KEY).empty();
     GameScene::setDevKeysEnabled(devKeys);
-    if (devKeys) PlaceholderFirstScene::enableDevKeys(firstScreen);
+    if (devKeys) MainMenuScene::enableDevKeys(firstScreen);
+    const std::string quest = shell.getMetaDataValue(START_QUEST_KEY);
+    if (!quest.empty() && !startQuest(quest)) engine::Director::getInstance().end(UNKNOWN_LEVEL_EXIT_CODE);
     const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);
     if (level.empty()) return;
     if (!startBattle(level, shell.getMetaDataValue(START_HERO_KEY)))
@@ -264,23 +269,29 @@ bool GameApplication::startBattle(const std::string& levelName, const std::strin
     // A --seed run repeats its line orders too.
     const std::string seedText = engine::ShellBridge::getInstance().getMetaDataValue(RANDOM_SEED_KEY);
     if (!seedText.empty()) GameScene::setLineOrderSeed(std::strtol(seedText.c_str(), nullptr, 10));
-    PreloadingScene* loading = PreloadingScene::createFromLayout(false);
-    if (!loading) loading = PreloadingScene::create();
-    for (const char* sheet : GameScene::BATTLE_SHEETS) loading->preloadResource(sheet);
-    const std::string hero = heroName.empty() ? GameScene::DEFAULT_HERO : heroName;
-    // The screen runs its callback while alive and keeps itself alive through it.
-    loading->setCallback([level, hero, loading] {
-        GameScene* battle = GameScene::create(level.get());
-        if (!battle) {
-            engine::Director::getInstance().popScene();
-            return;
-        }
-        battle->setHero(hero);
-        attachBattleWatchers(battle);
-        battle->setCapturedTextures(loading->getCapturedTextures().takeAll());
-        engine::Director::getInstance().replaceScene(battle->wrapToScene());
-    });
-    engine::Director::getInstance().pushScene(loading->wrapToScene());
+    // The same road as the preparation dialog's Play, without its energy check and potion.
+    BattleLoader* loader = BattleLoader::create(level.get(), heroName, nullptr);
+    if (!loader) return false;
+    loader->setBattleCreated([](GameScene* battle) { attachBattleWatchers(battle); });
+    return loader->start();
+}
+
+bool GameApplication::startQuest(const std::string& questName) {
+    const std::string path = std::string(Level::QUESTS_DIRECTORY) + questName + Level::FILE_EXTENSION;
+    const engine::VariantMap dictionary = FileUtilsExtension::getInstance().getValueMapFromFile(path);
+    if (dictionary.empty()) {
+        ENGINE_LOG_ERROR("No quest \"%s\" to play", questName.c_str());
+        return false;
+    }
+    engine::RefPtr<QuestInfo> info(QuestInfo::create(dictionary));
+    if (info->getBackgroundName().empty()) {
+        info->setBackgroundName(START_QUEST_BATTLE_FIELD);
+        info->setBattleFieldBackground(true);
+    }
+    QuestScene* screen = QuestScene::create(info.get());
+    if (!screen) return false;
+    screen->setFinishCallback([] { engine::Director::getInstance().popScene(); });
+    engine::Director::getInstance().pushScene(screen->wrapToScene());
     return true;
 }
 

@@ -24,6 +24,9 @@ public:
     // Asked of the shell: a battle to open at once over the first screen, its hero, the dev keys.
     static constexpr const char* START_LEVEL_KEY = "start_level";
     static constexpr const char* START_HERO_KEY = "start_hero";
+    static constexpr const char* START_QUEST_KEY = "start_quest";
+    // A quest played by name has no level to take a battlefield from: chapter 1's field.
+    static constexpr const char* START_QUEST_BATTLE_FIELD = "Cave";
     static constexpr const char* DEV_KEYS_KEY = "dev_keys";
     // Asked of the shell: the battle plays itself; no window; the battle digest is logged.
     static constexpr const char* AUTOPLAY_KEY = "autoplay";
@@ -57,6 +60,9 @@ public:
     // Pushes the battle loading screen over the running scene; the battle replaces it when its
     // textures are loaded. "survival" fights a generated level. False (logged) for an unknown level.
     static bool startBattle(const std::string& levelName, const std::string& heroName);
+    // Plays "Quests/<name>.plist" in the current language over the running scene, not recorded as
+    // shown, and pops back to it at the end; false (reported) when the quest cannot be read.
+    static bool startQuest(const std::string& questName);
     // The autoplay player and the battle report the shell asked for, added to a new battle.
     static void attachBattleWatchers(GameScene* battle);
     // Monster deaths pay their "Rewards" and their drawn potion through the reward system, each by

@@ -41,6 +41,8 @@
 #include "physics/PhysicsComponent.h"
 #include "progression/EnergyBar.h"
 #include "progression/EquipmentComponent.h"
+#include "progression/SkillsComponent.h"
+#include "screens/HeroSelector.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -107,7 +109,7 @@ void GameRegistry::registerComponents() {
         {BloodComponent::COMPONENT_NAME, factoryOf<BloodComponent>()},
         {EquipmentComponent::COMPONENT_NAME, factoryOf<EquipmentComponent>()},
         {TagComponent::COMPONENT_NAME, factoryOf<TagComponent>()},
-        // "Skills"                   SkillsComponent
+        {SkillsComponent::COMPONENT_NAME, factoryOf<SkillsComponent>()},
         {InfoComponent::COMPONENT_NAME, factoryOf<InfoComponent>()},
         {"PerspectiveHandler",
          [] { return static_cast<BaseComponent*>(PerspectiveHandlerComponent::create(true)); }},
@@ -134,7 +136,7 @@ void GameRegistry::registerLayoutClasses() {
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<DescriptionPad>(DescriptionPad::LAYOUT_CLASS_NAME);
     library.registerClass<AnimatedObject>(AnimatedObject::LAYOUT_CLASS_NAME);
-    // "HeroSelector" HeroSelector
+    library.registerClass<HeroSelector>(HeroSelector::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
     library.registerClass<ToggleSoundButton>(ToggleSoundButton::LAYOUT_CLASS_NAME);
     // "PageViewer" PageViewer

@@ -67,7 +67,7 @@ void Localization::loadTexts() {
 }
 
 std::string Localization::getString(const std::string& key) const {
-    const engine::Variant value = getValueForKeyPath(texts_, key);
+    const engine::Variant value = findText(key);
     if (value.isString() || value.isNumber()) return value.asString();
     return key;
 }
@@ -76,8 +76,14 @@ std::string Localization::getString(const std::string& group, const std::string&
     return getString(group + "/" + key);
 }
 
+engine::Variant Localization::findText(const std::string& key) const {
+    auto whole = texts_.find(key);
+    if (whole != texts_.end()) return whole->second;
+    return getValueForKeyPath(texts_, key);
+}
+
 bool Localization::hasLocalization(const std::string& key) const {
-    return !getValueForKeyPath(texts_, key).isNull();
+    return !findText(key).isNull();
 }
 
 void Localization::setLanguage(const std::string& language) {

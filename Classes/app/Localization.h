@@ -40,6 +40,9 @@ public:
 
 private:
     void loadTexts();
+    // A key written whole ("Item/Name") first, then the key as a path into nested tables, so that
+    // an item's flat name text and its "Item/Name" text can both exist.
+    engine::Variant findText(const std::string& key) const;
 
     std::string language_;
     std::vector<std::string> availableLanguages_;

@@ -7,16 +7,21 @@
 #include "app/Localization.h"
 #include "app/MenuButton.h"
 #include "app/NodeExtension.h"
-#include "app/PlaceholderFirstScene.h"
+#include "app/PreloadingScene.h"
 #include "base/Log.h"
 #include "bridges/CurrencyScreen.h"
 #include "bridges/GameServices.h"
+#include "input/EventDispatcher.h"
 #include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
+#include "progression/EnergyHandler.h"
 #include "progression/Profile.h"
 #include "scene/Director.h"
+#include "screens/CampaignScene.h"
 #include "screens/ConfirmationDialog.h"
 #include "screens/SettingsDialog.h"
+#include "screens/ShopScene.h"
+#include "screens/SurvivalPrepareScene.h"
 
 namespace ww {
 
@@ -75,8 +80,11 @@ bool MainMenuScene::onAssignLayoutMember(const std::string& name, engine::Node* 
         remember("Campaign", button, [this] { playCampaign(); });
     } else if (name == SURVIVAL_MEMBER) {
         remember("Survival", button, [this] { playSurvival(); });
-    } else if (name == SHOP_MEMBER || name == STORE_MEMBER) {
+    } else if (name == SHOP_MEMBER) {
         remember("Store", button, [this] { openShop(); });
+    } else if (name == STORE_MEMBER) {
+        // The balances bar's "Store" is the currency screen's door.
+        remember("Store", button, [] { CurrencyScreen::open(); });
     } else if (name == CREDITS_MEMBER) {
         remember("Credits", button, [this] { showCredits(); });
     } else if (name == SETTINGS_MEMBER) {
@@ -126,19 +134,39 @@ void MainMenuScene::switchLanguage() {
 }
 
 void MainMenuScene::playCampaign() {
-    // The level list stands in for the campaign map until the map lands.
-    engine::Director::getInstance().replaceScene(PlaceholderFirstScene::createScene(startBattle_));
+    StartBattle startBattle = startBattle_;
+    engine::Director::getInstance().replaceScene(
+        CampaignScene::createScene(startBattle, [startBattle] { return createScene(startBattle); }));
+}
+
+void MainMenuScene::enableDevKeys(engine::Scene* scene) {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](engine::KeyCode key, engine::Event&) {
+        if (key == engine::KeyCode::E) {
+            Profile* profile = Profile::getInstance();
+            if (EnergyHandler* energy = profile ? profile->getEnergyHandler() : nullptr)
+                for (const std::string& hero : DEV_HEROES)
+                    energy->decreaseEnergy(hero, energy->getEnergy(hero));
+        } else if (key == engine::KeyCode::L) {
+            PreloadingScene* loading = PreloadingScene::createAsDialog();
+            if (!loading) return;
+            loading->preloadResources(DEV_LOADING_FILES);
+            engine::RefPtr<PreloadingScene> held(loading);
+            loading->setCallback([held] { held->hide(true); });
+            loading->show();
+        }
+    };
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, scene);
 }
 
 void MainMenuScene::playSurvival() {
-    if (!startBattle_) return;
-    const std::string hero =
-        Profile::getInstance()->getUserSetting(HERO_SETTING, std::string(DEFAULT_HERO)).asString();
-    startBattle_(SURVIVAL_LEVEL, hero.empty() ? DEFAULT_HERO : hero);
+    StartBattle startBattle = startBattle_;
+    engine::Director::getInstance().replaceScene(
+        SurvivalPrepareScene::createScene([startBattle] { return MainMenuScene::createScene(startBattle); }));
 }
 
 void MainMenuScene::openShop() {
-    CurrencyScreen::open();
+    if (engine::Scene* shop = ShopScene::createScene()) engine::Director::getInstance().pushScene(shop);
 }
 
 void MainMenuScene::showCredits() {

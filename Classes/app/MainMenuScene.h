@@ -54,6 +54,11 @@ public:
     static constexpr const char* EXIT_TEXT_KEY = "ExitGame";
     static constexpr const char* YES_TEXT_KEY = "YES";
     static constexpr const char* NO_TEXT_KEY = "NO";
+    // The heroes the --dev E key tires out.
+    inline static const std::vector<std::string> DEV_HEROES{"Witcher", "Gnome", "Wizard"};
+    // What the --dev L key's loading dialog loads (already cached files finish at once).
+    inline static const std::vector<std::string> DEV_LOADING_FILES{"LayoutImages/Loading/dim.png",
+                                                                   "LayoutImages/Loading/dialog_pad.png"};
 
     static MainMenuScene* create();
     // Registers the layout class and reads the layout; nullptr (reported) when it gives no menu.
@@ -61,6 +66,8 @@ public:
     // The menu in a scene of its own (an empty scene when the layout fails).
     static engine::Scene* createScene(StartBattle startBattle = {});
     static constexpr bool isSeparateGameCenterScreens() { return true; }
+    // The --dev keys of the menu: E empties every hero's energy, L shows the loading dialog.
+    static void enableDevKeys(engine::Scene* scene);
     bool init() override;
     void onEnter() override;
 

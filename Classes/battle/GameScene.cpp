@@ -14,10 +14,10 @@
 #include "app/MenuButton.h"
 #include "app/NodeExtension.h"
 #include "app/Random.h"
+#include "app/SchedulerHelper.h"
 #include "app/TagManager.h"
 #include "app/TweenDisplayNode.h"
 #include "base/Log.h"
-#include "battle/BattleEndPanel.h"
 #include "battle/BattleField.h"
 #include "battle/HeroStatusBar.h"
 #include "battle/Level.h"
@@ -30,10 +30,12 @@
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
 #include "bridges/AnalyticsService.h"
+#include "bridges/RatingPrompt.h"
 #include "combat/ActiveUnitControl.h"
 #include "combat/AuraProjectile.h"
 #include "combat/CastingComponent.h"
 #include "combat/DamageType.h"
+#include "combat/EffectsComponent.h"
 #include "combat/Projectile.h"
 #include "combat/SpellButton.h"
 #include "combat/SpellButtonLoader.h"
@@ -56,7 +58,10 @@
 #include "progression/InventoryItem.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
+#include "progression/StaticEffectsManager.h"
 #include "scene/Director.h"
+#include "screens/GameOverScene.h"
+#include "screens/PrepareDialog.h"
 #include "units/AnimationComponent.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
@@ -252,6 +257,10 @@ void GameScene::setCapturedTextures(std::map<std::string, engine::RefPtr<engine:
     capturedTextures_ = std::move(textures);
 }
 
+void GameScene::setPotion(InventoryItem* potion) {
+    potion_ = potion;
+}
+
 int GameScene::getLinesCount() const {
     return battleField_ ? battleField_->getLinesCount() : BattleField::LINES_COUNT;
 }
@@ -364,6 +373,9 @@ bool GameScene::start() {
             return addEnemyToScene(getUnitNameFromPath(prefabPath), worldPoint, true) != nullptr;
         });
 
+    // 13. The potion taken along.
+    drinkPotion();
+
     // 14. The battle has begun.
     postEvent(GameEvents::START_BATTLE, heroName_);
     report("start_level", level_->getName());
@@ -379,9 +391,9 @@ void GameScene::restart() {
         pauseDialog_->hide(false);
         pauseDialog_ = nullptr;
     }
-    if (endPanel_) {
-        endPanel_->removeFromParent();
-        endPanel_ = nullptr;
+    if (gameOverScreen_) {
+        gameOverScreen_->removeFromParent();
+        gameOverScreen_ = nullptr;
     }
     stopHearingHero();
     hero_ = nullptr;
@@ -394,6 +406,20 @@ void GameScene::restart() {
     start();
     ++restartCount_;
     if (level_) report("restart", level_->getName(), restartCount_);
+}
+
+void GameScene::drinkPotion() {
+    if (!potion_ || !hero_) return;
+    engine::RefPtr<InventoryItem> potion = std::move(potion_);
+    if (statusBar_) {
+        engine::Sprite* icon = engine::Sprite::create();
+        NodeExtension::spriteSetImage(icon, potion->getIcon());
+        statusBar_->addDurationEffect(icon, -1);
+    }
+    report("use_potion", potion->getName());
+    postEvent(GameEvents::USE_POTION, potion->getName());
+    if (EffectsComponent* effects = findComponent<EffectsComponent>(hero_.get()))
+        effects->addPermanentEffects(potion->getEffects());
 }
 
 engine::VariantMap GameScene::getPlayableHero(const engine::VariantMap& hero) {
@@ -424,6 +450,10 @@ engine::Node* GameScene::addPlayer(Prefab* prefab, const engine::Vec2& point) {
     if (heroHealth_) heroHealth_->addListener(this);
     heroWeapon_ = findComponent<WeaponComponent>(hero);
     if (heroWeapon_) heroWeapon_->addListener(this);
+    // Lasting packs (potions bought between battles) reach the hero before it enters the field.
+    StaticEffectsManager* lasting = Profile::getInstance()->getStaticEffectsManager();
+    EffectsComponent* effects = findComponent<EffectsComponent>(hero);
+    if (lasting && effects) effects->addPermanentEffects(lasting->getEffects());
     objectsNode_->addChild(hero);
     return hero;
 }
@@ -547,6 +577,19 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, int line, 
     return unit;
 }
 
+engine::Vec2 GameScene::onGround(const engine::Vec2& point) const {
+    // A unit born at a bone of its parent (a brood's spawn point high on its back) may start above
+    // the top line or below the first: off every line no wall part stops it and no shot reaches it.
+    if (!battleField_ || battleField_->getLinesCount() <= 0) return point;
+    const engine::Vec2 local = battleField_->convertToNodeSpace(objectsNode_->convertToWorldSpace(point));
+    const float low = battleField_->getLineYPosition(0) + SPAWN_LINE_MARGIN;
+    const float high = battleField_->getLineYPosition(battleField_->getLinesCount() - 1) +
+                       battleField_->getLineHeight() - SPAWN_LINE_MARGIN;
+    if (high < low || (local.y >= low && local.y <= high)) return point;
+    const engine::Vec2 clamped(local.x, std::clamp(local.y, low, high));
+    return objectsNode_->convertToNodeSpace(battleField_->convertToWorldSpace(clamped));
+}
+
 std::string GameScene::getUnitNameFromPath(const std::string& prefabPath) {
     std::string name = prefabPath;
     if (name.rfind(UNITS_FOLDER, 0) == 0) name = name.substr(std::string(UNITS_FOLDER).size());
@@ -563,7 +606,7 @@ engine::Node* GameScene::addEnemyToScene(const std::string& unitName, const engi
         Prefab::createWithContentsOfFile(UNITS_FOLDER + unitName + PREFAB_EXTENSION);
     engine::Node* unit = prefab ? prefab->instantiate() : nullptr;
     if (!WW_CHECK(unit, "no unit \"%s%s.plist\"", UNITS_FOLDER, unitName.c_str())) return nullptr;
-    unit->setPosition(convert ? objectsNode_->convertToNodeSpace(point) : point);
+    unit->setPosition(onGround(convert ? objectsNode_->convertToNodeSpace(point) : point));
     unit->removeComponent(TeamComponent::COMPONENT_NAME);
     unit->addComponent(TeamComponent::create(ENEMIES_TEAM, true));
     objectsNode_->addChild(unit);
@@ -628,7 +671,21 @@ void GameScene::decreaseEnergy() {
 }
 
 void GameScene::replay() {
-    restart();
+    if (leaving_) return;
+    pauseGame(true);
+    // The dialog restarts this battle in place; its close leaves it (popped after the button's
+    // callback has returned, since the scene owns the dialog).
+    PrepareDialog* dialog = PrepareDialog::createFromLayout(level_.get());
+    if (!dialog) {
+        restart();
+        return;
+    }
+    dialog->setCloseCallback([this](PrepareDialog* shown) {
+        shown->hide(true);
+        leaveBattle();
+    });
+    dialog->setOnEscapeAction([dialog] { dialog->toMap(); });
+    dialog->show();
 }
 
 void GameScene::exitToMap() {
@@ -641,6 +698,34 @@ void GameScene::leaveBattle() {
     applySpeed();
     // Popped after the button's callback has returned: the scene goes with the pop.
     scheduleOnce([](float) { engine::Director::getInstance().popScene(); }, 0, LEAVE_KEY);
+}
+
+void GameScene::leaveBattleThenOfferRating() {
+    if (leaving_) return;
+    leaving_ = true;
+    applySpeed();
+    SchedulerHelper::getInstance().schedule(
+        [] {
+            engine::Director::getInstance().popScene();
+            SchedulerHelper::getInstance().schedule([] { RatingPrompt::getInstance().showRatingPrompt(); },
+                                                    RATING_PROMPT_DELAY);
+        },
+        0);
+}
+
+void GameScene::showEndQuestThen(std::function<void()> next) {
+    if (next) next();
+}
+
+void GameScene::victoryPressed() {
+    showEndQuestThen([this] { leaveBattleThenOfferRating(); });
+}
+
+void GameScene::defeatPressed() {
+    if (level_ && level_->getLevelMode() == LevelMode::SURVIVAL)
+        leaveBattle();
+    else
+        replay();
 }
 
 // --- The end --------------------------------------------------------------------------------
@@ -708,10 +793,14 @@ void GameScene::killEnemies(float animationScale) {
     }
 }
 
-void GameScene::showEndPanel(BattleEndPanel* panel) {
-    if (endPanel_) endPanel_->removeFromParent();
-    endPanel_ = panel;
-    if (panel) addChild(panel);
+void GameScene::showGameOverScreen(GameOverScene* screen) {
+    if (gameOverScreen_) gameOverScreen_->removeFromParent();
+    gameOverScreen_ = screen;
+    if (!screen) {
+        leaveBattle();
+        return;
+    }
+    addChild(screen, GAME_OVER_Z_ORDER);
 }
 
 RewardList GameScene::adjustVictoryRewards(const RewardList& rewards, bool alreadyCompleted) {
@@ -780,7 +869,15 @@ void GameScene::victory() {
         wall_->hideHealDialog();
     }
     runAnimation(BATTLE_END_TIMELINE);
-    showEndPanel(BattleEndPanel::createVictory(shownRewards_, [this] { leaveBattle(); }));
+    GameOverScene* screen = GameOverScene::createAsVictory();
+    if (screen) {
+        screen->setShowAdvertise(false);
+        screen->setAnchorPoint({0, 0});
+        screen->setPosition({0, 0});
+        screen->setRewards(shownRewards_);
+        screen->setPressCallback([this] { victoryPressed(); });
+    }
+    showGameOverScreen(screen);
 
     AudioHandler* audio = AudioHandler::getInstance();
     audio->dampMusicVolume(END_MUSIC_DAMP_SECONDS, END_MUSIC_DAMP);
@@ -805,16 +902,16 @@ void GameScene::defeat() {
     const int waveIndex = levelManager_ ? levelManager_->getCurrentWaveIndex() : 0;
     shownRewards_ = adjustDefeatRewards(level_->getDefeatRewards(),
                                         getDefeatFraction(waveIndex, level_->getWavesCount()));
-    const bool survival = level_->getLevelMode() == LevelMode::SURVIVAL;
-    showEndPanel(BattleEndPanel::createDefeat(
-        shownRewards_,
-        [this, survival] {
-            if (survival)
-                leaveBattle();
-            else
-                restart();
-        },
-        [this] { leaveBattle(); }));
+    GameOverScene* screen = GameOverScene::createAsDefeat();
+    if (screen) {
+        screen->setShowAdvertise(true);
+        screen->setAnchorPoint({0, 0});
+        screen->setPosition({0, 0});
+        screen->setPressCallback([this] { defeatPressed(); });
+        screen->setRewards(shownRewards_);
+        if (level_->getLevelMode() == LevelMode::SURVIVAL) screen->setStatistic(statistics_.get());
+    }
+    showGameOverScreen(screen);
 
     AudioHandler* audio = AudioHandler::getInstance();
     audio->dampMusicVolume(END_MUSIC_DAMP_SECONDS, END_MUSIC_DAMP);

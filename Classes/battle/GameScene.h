@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ class Scene;
 namespace ww {
 
 class ActiveUnitControl;
-class BattleEndPanel;
 class BattleField;
+class GameOverScene;
 class HeroStatusBar;
 class InventoryItem;
 class Level;
@@ -42,10 +43,11 @@ class WeaponComponent;
 
 // The screen a battle is fought on (layout "GameScene"): the battlefield, the wall and the hero,
 // the wave driver it owns for the battle, the hero's status bar, pause and speed, and the end of
-// the battle: stopping every unit, the end events, the adjusted rewards and the end panel.
+// the battle: stopping every unit, the end events, the adjusted rewards and the game-over screen
+// that pays them.
 //
 // Life: create (level) -> the first entry starts the battle -> running <-> paused -> victory or
-// defeat (end panel over the battle) -> left by popping the scene, or restarted in place. The
+// defeat (game-over screen over the battle) -> left by popping the scene, or restarted in place. The
 // scene has no per-frame routine: the physics system, the wave driver's timers and the units'
 // components do the frame work. While the battle runs, the director runs the chosen number of
 // steps per frame (the speed button); paused, after the end and once left it runs one.
@@ -81,9 +83,12 @@ public:
     static constexpr const char* PREFAB_EXTENSION = ".plist";
     static constexpr const char* ITEM_AURA_FRAME = "Area/aura.png";
     // Monsters bleed and critical hits flash: their sheets come with the battle's own.
-    static constexpr const char* BATTLE_SHEETS[6] = {"LayoutImages/Game Scene.plist", "Images/Common.plist",
-                                                     "Images/Combat.plist",           "Images/Area.plist",
-                                                     "Images/Blood.plist",            "Images/CriticalDamage.plist"};
+    static constexpr const char* BATTLE_SHEETS[6] = {"LayoutImages/Game Scene.plist",
+                                                     "Images/Common.plist",
+                                                     "Images/Combat.plist",
+                                                     "Images/Area.plist",
+                                                     "Images/Blood.plist",
+                                                     "Images/CriticalDamage.plist"};
     inline static const engine::Vec2 HERO_POSITION{70, 185};
     static constexpr float WALL_X = 220;
     static constexpr float WALL_HALF_WIDTH = 60;
@@ -95,6 +100,9 @@ public:
     static constexpr float END_MUSIC_DAMP = 0.3f;
     static constexpr float END_MUSIC_DAMP_SECONDS = 5;
     static constexpr float VICTORY_ANIMATION_SCALE = 0.3f;
+    static constexpr int GAME_OVER_Z_ORDER = 1000;
+    // After a won battle is left, the rating prompt is offered this much later.
+    static constexpr float RATING_PROMPT_DELAY = 0.8f;
     static constexpr float DEV_WALL_HIT = 250;
     static constexpr long LINE_ORDER_MODULUS = 2147483647;  // 2^31 - 1
     static constexpr long LINE_ORDER_MULTIPLIER = 16807;
@@ -120,6 +128,9 @@ public:
     void setHero(const std::string& heroName);
     const std::string& getHeroName() const { return heroName_; }
     void setCapturedTextures(std::map<std::string, engine::RefPtr<engine::Texture2D>> textures);
+    // The potion drunk at the next start (one reference, forgotten once drunk).
+    void setPotion(InventoryItem* potion);
+    InventoryItem* getPotion() const { return potion_.get(); }
     engine::Scene* wrapToScene();
 
     // Sets up and begins the battle; false (reported, no battle) without a wall or a hero.
@@ -136,6 +147,7 @@ public:
     void defeat() override;
 
     engine::Node* addEnemyToScene(const engine::VariantMap& entry) override;
+    // At a point (world with `convert`, else the objects node's), kept within the field's lines.
     engine::Node* addEnemyToScene(const std::string& unitName, const engine::Vec2& point, bool convert);
     engine::Node* addEnemyToScene(const std::string& unitName, int line, bool inside);
     engine::Node* addPlayer(Prefab* prefab, const engine::Vec2& point);
@@ -147,6 +159,14 @@ public:
     void decreaseEnergy() override;
     void replay() override;
     void exitToMap() override;
+    // The level's closing story when it has one still to tell, then `next`; no story is told yet,
+    // so `next` runs at once. `next` must not rely on this scene still running.
+    void showEndQuestThen(std::function<void()> next);
+    // What a tap on the victory screen does: the closing story, then the battle is popped and the
+    // rating prompt offered RATING_PROMPT_DELAY later. Runs inside the screen's touch handler.
+    void victoryPressed();
+    // What a tap on the defeat screen does: a survival battle is popped, a level is replayed.
+    void defeatPressed();
 
     TweenDisplayNode* getTimerDisplay() override { return timer_; }
     engine::Node* getSpawnNodeParent() override { return objectsNode_; }
@@ -160,7 +180,8 @@ public:
     SpeedButton* getSpeedButton() const { return speedButton_; }
     LevelManager* getLevelManager() const { return levelManager_.get(); }
     PauseDialog* getPauseDialog() const { return pauseDialog_.get(); }
-    BattleEndPanel* getEndPanel() const { return endPanel_; }
+    // The victory or defeat screen of the last end, null before it and after a restart.
+    GameOverScene* getGameOverScreen() const { return gameOverScreen_.get(); }
     const std::vector<int>& getLineOrder() const { return lineOrder_; }
     const RewardList& getShownRewards() const { return shownRewards_; }
     bool isBattleRunning() const { return activeControl_ != nullptr; }
@@ -212,12 +233,18 @@ private:
     void stopLevelManager();
     void killEnemies(float animationScale);
     void leaveBattle();
+    // The pop and the rating prompt run from the frame scheduler, not from this scene: a closing
+    // story may have replaced it by then.
+    void leaveBattleThenOfferRating();
     // Every unit of the hero's team, then of the monsters', stops fighting.
     void stopUnits();
-    void showEndPanel(BattleEndPanel* panel);
+    // Null (the layout is reported) leaves the battle at once: the player is never stuck on it.
+    void showGameOverScreen(GameOverScene* screen);
     void fillSpellButtons();
     void dropActiveControl();
     void stopHearingHero();
+    void drinkPotion();
+    engine::Vec2 onGround(const engine::Vec2& point) const;
 
     engine::Node* objectsNode_ = nullptr;  // children of the layout
     engine::Node* gameContentNode_ = nullptr;
@@ -225,7 +252,6 @@ private:
     TweenDisplayNode* timer_ = nullptr;
     engine::Node* pauseButton_ = nullptr;
     SpeedButton* speedButton_ = nullptr;
-    BattleEndPanel* endPanel_ = nullptr;
     std::vector<SpellButton*> spellButtons_;  // children of the layout
 
     engine::RefPtr<Level> level_;
@@ -238,6 +264,8 @@ private:
     engine::RefPtr<LevelManager> levelManager_;
     engine::RefPtr<PauseDialog> pauseDialog_;
     engine::RefPtr<StatisticTracker> statistics_;
+    engine::RefPtr<InventoryItem> potion_;
+    engine::RefPtr<GameOverScene> gameOverScreen_;  // removes itself when tapped
     std::string heroName_ = DEFAULT_HERO;
     std::vector<int> lineOrder_;
     RewardList shownRewards_;

@@ -72,6 +72,28 @@ bool InventoryActions::takeOff(EquipmentSlot* slot) {
     return true;
 }
 
+bool InventoryActions::swap(EquipmentSlot* first, EquipmentSlot* second) {
+    EquipmentComponent* equipment = equipmentOf(heroNode_);
+    if (!equipment || !first || !second || first == second) return false;
+    if (!slotBelongsTo(*equipment, first) || !slotBelongsTo(*equipment, second)) return false;
+    engine::RefPtr<EquippableItem> fromFirst(first->getItem());
+    engine::RefPtr<EquippableItem> fromSecond(second->getItem());
+    if (!fromFirst && !fromSecond) return false;
+    if ((first->getName() == WEAPON_SLOT && !fromSecond) || (second->getName() == WEAPON_SLOT && !fromFirst))
+        return false;
+    // Both ways: a filtered slot must not receive what it refuses in exchange for its own item.
+    if ((fromFirst && !second->canEquipItem(fromFirst)) || (fromSecond && !first->canEquipItem(fromSecond)))
+        return false;
+    profile_.saveTogether([&] {
+        equipment->removeItemFromSlot(first);
+        equipment->removeItemFromSlot(second);
+        if (fromFirst) equipment->equipItem(fromFirst, second);
+        if (fromSecond) equipment->equipItem(fromSecond, first);
+        saveHero();
+    });
+    return true;
+}
+
 bool InventoryActions::sellFromInventory(InventoryItem* item) {
     if (!item) return false;
     engine::RefPtr<InventoryItem> keep(item);
@@ -95,14 +117,14 @@ bool InventoryActions::sellFromSlot(EquipmentSlot* slot) {
     return true;
 }
 
-bool InventoryActions::buy(InventoryItem* item) {
+bool InventoryActions::buy(InventoryItem* item, engine::RefPtr<InventoryItem>* bought) {
     if (!item) return false;
     Cost* cost = item->getCost();
     if (!WW_CHECK(cost, "item %s has no price", item->getName().c_str())) return false;
     engine::RefPtr<Cost> price(cost);
     // Loaded before paying: an item that cannot be loaded must not take the money.
-    engine::RefPtr<InventoryItem> bought(item->clone());
-    if (!bought) return false;
+    engine::RefPtr<InventoryItem> fresh(item->clone());
+    if (!fresh) return false;
     if (!price->hasEnoughMoney()) {
         if (cannotPay_) cannotPay_();
         return false;
@@ -110,8 +132,9 @@ bool InventoryActions::buy(InventoryItem* item) {
     bool paid = false;
     profile_.saveTogether([&] {
         paid = price->spend();
-        if (paid) profile_.getInventory()->addItem(bought);
+        if (paid) profile_.getInventory()->addItem(fresh);
     });
+    if (paid && bought) *bought = fresh;
     return paid;
 }
 

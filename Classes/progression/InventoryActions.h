@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "base/Ref.h"
+
 namespace engine {
 class Node;
 }
@@ -13,7 +15,7 @@ class EquipmentSlot;
 class InventoryItem;
 class Profile;
 
-// The four moves between the player's inventory, the hero's equipment and the purse, for the
+// The moves between the player's inventory, the hero's equipment and the purse, for the
 // shop and inventory screens. Each move is one Profile::saveTogether group with everything it
 // changes (inventory, hero file, currencies), so a crash keeps all of it or none of it.
 //
@@ -34,13 +36,17 @@ public:
     bool equipFromInventory(InventoryItem* item, EquipmentSlot* slot = nullptr);
     // The slot's item back to the inventory. The "Weapon" slot is never emptied this way.
     bool takeOff(EquipmentSlot* slot);
+    // The items of two slots change places, saved with the hero at once. Refused (nothing changes)
+    // unless each slot accepts the item it receives, and when the "Weapon" slot would be emptied.
+    bool swap(EquipmentSlot* first, EquipmentSlot* second);
     // Pays the sell price only for an item actually taken from the inventory.
     bool sellFromInventory(InventoryItem* item);
     // Pays the sell price for the slot's item and saves the hero.
     bool sellFromSlot(EquipmentSlot* slot);
     // A fresh load of the item's file for its price. A file that does not load costs nothing;
-    // without enough money the "cannot pay" call runs instead.
-    bool buy(InventoryItem* item);
+    // without enough money the "cannot pay" call runs instead. `bought`, when given, receives the
+    // new item (a money pack too, though its money is in the purse and it is in no inventory).
+    bool buy(InventoryItem* item, engine::RefPtr<InventoryItem>* bought = nullptr);
 
     static constexpr const char* WEAPON_SLOT = "Weapon";
 

@@ -1,14 +1,13 @@
 #include "progression/StaticEffectsManager.h"
-#include "base/Log.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "base/Log.h"
 
 #include "app/Collections.h"
 #include "base/Clock.h"
 #include "base/Log.h"
+#include "combat/EffectsLoader.h"
 
 namespace ww {
 
@@ -63,6 +62,17 @@ void StaticEffectsManager::removeExpiredEffects() {
     const std::size_t before = entries_.size();
     std::erase_if(entries_, [now](const auto& entry) { return entry.expireTime <= now; });
     if (entries_.size() != before) postUpdated();
+}
+
+std::vector<engine::RefPtr<Effect>> StaticEffectsManager::getEffects() {
+    removeExpiredEffects();
+    std::vector<engine::RefPtr<Effect>> effects;
+    for (const EffectEntryInfo& entry : entries_) {
+        std::vector<engine::RefPtr<Effect>> pack =
+            EffectsLoader::getInstance().createArrayOfEffects(entry.effects);
+        effects.insert(effects.end(), pack.begin(), pack.end());
+    }
+    return effects;
 }
 
 void StaticEffectsManager::postUpdated() {

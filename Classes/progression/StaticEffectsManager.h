@@ -6,6 +6,7 @@
 #include "app/GameEvents.h"
 #include "base/Ref.h"
 #include "base/Variant.h"
+#include "combat/Effect.h"
 #include "progression/Serializable.h"
 
 namespace ww {
@@ -37,6 +38,10 @@ public:
     void addEffects(const std::string& name, const engine::VariantList& effects, double duration);
     // A pack has expired once its time is not later than now.
     void removeExpiredEffects();
+
+    // Sweeps the expired packs, then builds fresh effects from every pack's descriptions, pack by
+    // pack in list order. The battle gives them to the hero as permanent effects.
+    std::vector<engine::RefPtr<Effect>> getEffects();
 
     const std::vector<EffectEntryInfo>& getEntries() const { return entries_; }
 

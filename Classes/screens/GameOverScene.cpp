@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actions/Actions.h"
+#include "app/Localization.h"
 #include "app/MoneyNode.h"
 #include "app/NodeExtension.h"
 #include "base/Log.h"
@@ -16,6 +17,7 @@
 #include "progression/InventoryItem.h"
 #include "progression/Money.h"
 #include "progression/Reward.h"
+#include "progression/StatisticTracker.h"
 #include "scene/Director.h"
 
 namespace ww {
@@ -69,6 +71,10 @@ void GameOverScene::setupTouchHandler() {
 void GameOverScene::enableTouch() {
     if (showAdvertise_) AdvertisingService::getInstance().showInterstitial();
     touchEnabled_ = true;
+    if (hint_) {
+        hint_->setVisible(true);
+        hint_->runAction(engine::FadeTo::create(HINT_FADE_SECONDS, 255));
+    }
 }
 
 void GameOverScene::tapped() {
@@ -149,9 +155,9 @@ float GameOverScene::iconScaleFor(const engine::Size& size) {
     return scale;
 }
 
-void GameOverScene::setScore(int score) {
-    if (!scoreLabel_ || !scoreNode_) return;
-    scoreLabel_->setString(std::to_string(score));
+void GameOverScene::setStatistic(const StatisticTracker* statistics) {
+    if (!statistics || !scoreLabel_ || !scoreNode_) return;
+    scoreLabel_->setString(std::to_string(statistics->getEarnedScore()));
     scoreNode_->setVisible(true);
     scoreNode_->setOpacity(0);
     scoreNode_->runAction(engine::FadeTo::create(SCORE_FADE_SECONDS, 255));
@@ -193,6 +199,18 @@ bool GameOverScene::onAssignLayoutMember(const std::string& name, engine::Node* 
     if (name == SCORE_LABEL_MEMBER) {
         scoreLabel_ = engine::Label::asLabel(node);
         WW_CHECK(scoreLabel_, "game-over member \"%s\" is no label", SCORE_LABEL_MEMBER);
+        return true;
+    }
+    if (name == TITLE_TEXT_MEMBER || name == SCORE_TITLE_MEMBER || name == HINT_MEMBER) {
+        engine::Label* label = engine::Label::asLabel(node);
+        if (!WW_CHECK(label, "game-over member \"%s\" is no label", name.c_str())) return true;
+        label->setString(
+            Localization::getInstance()->getString(name == HINT_MEMBER ? HINT_TEXT_KEY : label->getString()));
+        if (name == HINT_MEMBER) {
+            hint_ = label;
+            hint_->setVisible(false);
+            hint_->setOpacity(0);
+        }
         return true;
     }
     auto* display = dynamic_cast<MoneyNode*>(node);

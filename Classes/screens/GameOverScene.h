@@ -22,11 +22,17 @@ class InventoryItem;
 class Money;
 class MoneyNode;
 class Reward;
+class StatisticTracker;
 
 // The victory or defeat screen laid over the finished battle. It pays the battle's rewards while
 // it shows them: a counting display per currency won (the sum of that currency's rewards) and a
 // row of icons for the items won. It swallows every touch; from 2 s after its creation the first
-// tap removes it and runs the press callback, later taps do nothing.
+// tap removes it and runs the press callback, later taps do nothing. The tap hint
+// ("TapToContinue") fades in when the screen becomes touchable.
+//
+// Layout members: "ItemsNode", "Title" (a sprite), "ScoreNode", "ScoreLabel", the labels
+// "TitleText" and "ScoreTitle" (their layout text is a text key, shown in the current language),
+// "TapToContinue" (a label); any other name is a money display of that currency.
 //
 // Calling order (the battle scene): createAsVictory / createAsDefeat, setShowAdvertise, position,
 // setRewards and setPressCallback, setStatistic where there is a score, then add it to the scene.
@@ -45,6 +51,11 @@ public:
     static constexpr const char* TITLE_MEMBER = "Title";
     static constexpr const char* SCORE_NODE_MEMBER = "ScoreNode";
     static constexpr const char* SCORE_LABEL_MEMBER = "ScoreLabel";
+    static constexpr const char* TITLE_TEXT_MEMBER = "TitleText";
+    static constexpr const char* SCORE_TITLE_MEMBER = "ScoreTitle";
+    static constexpr const char* HINT_MEMBER = "TapToContinue";
+    static constexpr const char* HINT_TEXT_KEY = "TapToContinue";
+    static constexpr float HINT_FADE_SECONDS = 0.4f;
     static constexpr float TOUCH_DELAY_SECONDS = 2.0f;
     static constexpr float MONEY_REWARD_FACTOR = 1.5f;
     static constexpr float MIN_SHOWN_AMOUNT = 0.9f;
@@ -74,7 +85,8 @@ public:
     static float iconScaleFor(const engine::Size& size);
     // Rolls, pays and shows each reward, then lays the row out.
     void setRewards(const std::vector<engine::RefPtr<Reward>>& rewards);
-    void setScore(int score);
+    // Shows the battle's score (never below 0, as it was submitted): the score row fades in.
+    void setStatistic(const StatisticTracker* statistics);
     void addRewardItem(InventoryItem* item);
     void addRewardMoney(const Money& money);
     void addRewardMoney(const std::string& currency, float amount);
@@ -84,6 +96,8 @@ public:
     MoneyNode* getMoneyNode(const std::string& currency) const;
     engine::Node* getItemsNode() const { return itemsNode_.get(); }
     engine::Node* getScoreNode() const { return scoreNode_.get(); }
+    engine::Label* getScoreLabel() const { return scoreLabel_; }
+    engine::Label* getHint() const { return hint_; }
 
     void onEnter() override;
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
@@ -103,6 +117,7 @@ private:
     engine::RefPtr<engine::Sprite> title_;
     engine::RefPtr<engine::Node> scoreNode_;
     engine::Label* scoreLabel_ = nullptr;                          // inside the layout
+    engine::Label* hint_ = nullptr;                                // inside the layout
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // held by the dispatcher
 };
 

@@ -90,6 +90,7 @@ int FrameLoop::run(engine::ApplicationDelegate& application) {
                             options_.seed ? std::to_string(*options_.seed) : std::string(),
                             [this] { return platform_.getWindowHeight(); });
     bridge.setStartBattle(options_.level, options_.hero, options_.dev);
+    bridge.setStartQuest(options_.quest);
     bridge.setUnitsScene(options_.unitsScene);
     bridge.setBattleWatch(options_.autoplay, options_.headless, options_.digest);
     engine::ShellBridge::setInstance(&bridge);

@@ -51,6 +51,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.dev = true;
         } else if (a == "--level") {
             if (!value(o.level)) break;
+        } else if (a == "--quest") {
+            if (!value(o.quest)) break;
         } else if (a == "--hero") {
             if (!value(o.hero)) break;
         } else if (a == "--test-scene") {
@@ -120,6 +122,7 @@ std::string usageText() {
            "  --script FILE      play timed touches and keys from FILE\n"
            "  --stats            log frame timings every few seconds\n"
            "  --level NAME       open this battle at once (\"survival\": a generated one)\n"
+           "  --quest NAME       play this story quest at once (current language, not recorded)\n"
            "  --hero NAME        the hero of that battle (Witcher, Gnome, Wizard)\n"
            "  --dev              developer keys in battles: K kills the monsters, W hits the wall, H kills "
            "the hero\n"

@@ -24,6 +24,7 @@ struct Options {
     std::string record;             // the run's input written here as a script
     bool digest = false;            // the battle's digest logged once a battle second
     std::string level;              // open this battle at once ("survival": a generated one)
+    std::string quest;              // play this story quest at once, then the first screen
     std::string hero;               // the hero of that battle
     bool dev = false;               // developer keys in battles
     bool testScene = false;         // show the renderer test scene instead of the game (hidden)

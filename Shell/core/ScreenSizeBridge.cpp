@@ -16,6 +16,7 @@ std::string ScreenSizeBridge::getMetaDataValue(const std::string& key) {
     if (key == "random_seed") return seed_;
     if (key == "start_level") return level_;
     if (key == "start_hero") return hero_;
+    if (key == "start_quest") return quest_;
     if (key == "dev_keys") return devKeys_ ? "1" : "";
     if (key == "units_scene") return unitsScene_ ? "1" : "";
     if (key == "autoplay") return autoplay_ ? "1" : "";

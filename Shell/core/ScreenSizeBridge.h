@@ -15,6 +15,7 @@ std::string resourcesWordForHeight(int windowHeightPixels);
 //   "resources_screen_size": the --resources word, else the word for the window height;
 //   "random_seed": the --seed value ("" when the clock should seed);
 //   "start_level", "start_hero": the --level and --hero values; "dev_keys": "1" with --dev.
+//   "start_quest": the --quest value (the game plays that quest file over the first screen).
 //   "units_scene": "1" with --units-scene (the game shows its monster showcase), else "".
 //   "autoplay", "headless", "battle_digest": "1" with --autoplay, --headless, --digest, else "".
 // Any other key gives "".
@@ -31,6 +32,7 @@ public:
         hero_ = std::move(hero);
         devKeys_ = devKeys;
     }
+    void setStartQuest(std::string quest) { quest_ = std::move(quest); }
     void setUnitsScene(bool on) { unitsScene_ = on; }
     void setBattleWatch(bool autoplay, bool headless, bool digest) {
         autoplay_ = autoplay;
@@ -43,6 +45,7 @@ private:
     std::string seed_;
     std::string level_;
     std::string hero_;
+    std::string quest_;
     bool devKeys_ = false;
     bool unitsScene_ = false;
     bool autoplay_ = false;

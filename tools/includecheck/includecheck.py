@@ -34,8 +34,6 @@ ROOT_FILES = (
     "Classes/app/GameRegistry.cpp",
     "Classes/app/PreloadingScene.h",
     "Classes/app/PreloadingScene.cpp",
-    "Classes/app/PlaceholderFirstScene.h",
-    "Classes/app/PlaceholderFirstScene.cpp",
     "Classes/app/MainMenuScene.h",
     "Classes/app/MainMenuScene.cpp",
     SHELL_ENTRY,

@@ -17,11 +17,20 @@ std::string stringAt(const engine::VariantMap& dict, const char* key) {
     return it != dict.end() && it->second.isString() ? it->second.asString() : std::string();
 }
 
+// A chapter map's dotted path (tag 80) carries the name of the level it leads to, as the level's
+// marker does: the two are counted apart.
+constexpr int MAP_PATH_TAG = 80;
+
+bool isMapPath(const engine::VariantMap& dict) {
+    auto it = dict.find("Tag");
+    return it != dict.end() && it->second.isNumber() && it->second.asInt() == MAP_PATH_TAG;
+}
+
 // Walks `node`: its own member counts in `outer`; its subtree in its own scope when it has a class.
 void walk(const engine::VariantMap& node, Scope& outer, std::deque<Scope>& scopes,
           std::deque<std::string>& owners, const std::string& ownerName) {
     const std::string member = stringAt(node, "Member");
-    if (!member.empty()) ++outer[member];
+    if (!member.empty()) ++outer[isMapPath(node) ? "path " + member : member];
     const std::string className = stringAt(node, "Class");
     Scope* inner = &outer;
     std::string innerOwner = ownerName;

@@ -19,7 +19,8 @@ namespace {
 
 // Text tables and their directory index under tests/fixtures/app/LocalizationFixture:
 //   en: A.plist ("Shared" = "from A", "Count" = 3, group "Menu"), B.plist ("Shared" = "from B",
-//       "OnlyInB"), notes.txt; de: Texts.plist ("Shared" = "aus Texts"); ru: an empty folder.
+//       "OnlyInB", "Elixir" and the whole key "Elixir/Name"), notes.txt; de: Texts.plist ("Shared" = "aus
+//       Texts"); ru: an empty folder.
 class LocalizationTest : public testing::Test {
 protected:
     engine::testing::TempDir scratch_;  // one per test process: ctest runs tests in parallel
@@ -64,6 +65,15 @@ TEST_F(LocalizationTest, KeyPathsReachIntoGroups) {
     EXPECT_EQ(texts->getString("Menu/Title"), "Main menu");
     EXPECT_EQ(texts->getString("Menu", "Title"), "Main menu");
     EXPECT_TRUE(texts->hasLocalization("Menu/Title"));
+}
+
+// An item's name text and its "<item>/Name" text live side by side: a whole key wins over the path.
+TEST_F(LocalizationTest, WholeKeysWithASlashSitBesideFlatTexts) {
+    auto texts = make("en");
+    EXPECT_EQ(texts->getString("Elixir"), "Elixir");
+    EXPECT_EQ(texts->getString("Elixir", "Name"), "Great Elixir");
+    EXPECT_TRUE(texts->hasLocalization("Elixir/Name"));
+    EXPECT_FALSE(texts->hasLocalization("Elixir/Description"));
 }
 
 TEST_F(LocalizationTest, MissingTextShowsAsItsKey) {

@@ -51,4 +51,31 @@ TEST(AutoplayAreaTest, AreaSpellsGoWhereMostMonstersStand) {
     EXPECT_FLOAT_EQ(AutoplayPlayer::densestPoint(pairs, 50).x, 400);
 }
 
+// The hero's shots leave in a narrow cone: a monster close to the wall but lines above or below the
+// hero is out of reach until the hero walks level with it; far away or nearly level it is not.
+TEST(AutoplayAimTest, SteepTargetsSendTheHeroAlongTheWall) {
+    const engine::Vec2 hero(70, 185);
+    struct Case {
+        engine::Vec2 aim;
+        bool outOfAim;
+    } cases[] = {
+        {{356, 530}, true}, {{356, 20}, true}, {{1000, 300}, false}, {{400, 200}, false}, {{75, 230}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.aim.x << "," << c.aim.y);
+        EXPECT_EQ(AutoplayPlayer::isOutOfAim(hero, c.aim), c.outOfAim);
+    }
+}
+
+// The finger lands on the monster's body, not its feet, and higher up it where a button is drawn
+// over the body (a tap there would press the button instead).
+TEST(AutoplayAimTest, TheFingerGoesOnTheBodyClearOfButtons) {
+    const Monster monster{engine::Vec2(870, 20), 40, 40, 100};
+    EXPECT_FLOAT_EQ(AutoplayPlayer::touchPoint(monster, {}).y, 60);
+    const std::vector<engine::Rect> buttons{engine::Rect(820, 0, 100, 80)};
+    const engine::Vec2 clear = AutoplayPlayer::touchPoint(monster, buttons);
+    EXPECT_FALSE(buttons.front().containsPoint(clear));
+    EXPECT_FLOAT_EQ(clear.x, 870);
+    EXPECT_LE(clear.y, 120);
+}
+
 }  // namespace

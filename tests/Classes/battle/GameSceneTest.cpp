@@ -16,13 +16,14 @@
 #include "app/GameEvents.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
+#include "app/MoneyNode.h"
+#include "app/NodeExtension.h"
 #include "app/Random.h"
 #include "app/TagManager.h"
 #include "app/TweenDisplayNode.h"
 #include "app/ValueCache.h"
 #include "base/Clock.h"
 #include "base/Log.h"
-#include "battle/BattleEndPanel.h"
 #include "battle/BattleField.h"
 #include "battle/GameScene.h"
 #include "battle/HeroStatusBar.h"
@@ -43,6 +44,7 @@
 #include "combat/WeaponComponent.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/Prefab.h"
+#include "media/Label.h"
 #include "media/ProgressTimer.h"
 #include "media/SpriteFrameCache.h"
 #include "media/TextureCache.h"
@@ -52,12 +54,17 @@
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "progression/EnergyHandler.h"
+#include "progression/InventoryItem.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
 #include "progression/StatisticTracker.h"
 #include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
+#include "screens/GameOverScene.h"
+#include "screens/PrepareDialog.h"
+#include "support/RecordingAdvertising.h"
 #include "support/RecordingAnalytics.h"
+#include "support/RecordingRatingPrompt.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
 #include "units/TargetPosition.h"
@@ -113,6 +120,10 @@ protected:
         Profile::resetForTests();
         GameRegistry::registerComponents();
         GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
+        // The item sheets the launch loads: the victory screen shows the won potions' icons.
+        for (const char* sheet : {"Images/Potions.plist", "Images/InventoryItems.plist",
+                                  "Images/InventoryItems2.plist", "Images/InventoryItems3.plist"})
+            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         seedRandom(7);
         GameScene::setLineOrderSeed(11);
         subscriptions.push_back(
@@ -250,8 +261,8 @@ TEST_F(GameSceneTest, VictoryPostsVictoryBeforeGameOverAndEndsOnce) {
     EXPECT_EQ(events, (std::vector<std::string>{"Victory", "GameOver"}));
     seconds(0.5f);  // each monster dies once
     EXPECT_EQ(events, (std::vector<std::string>{"Victory", "GameOver", "UnitDeath", "UnitDeath"}));
-    ASSERT_NE(battle->getEndPanel(), nullptr);
-    EXPECT_TRUE(battle->getEndPanel()->isVictory());
+    ASSERT_NE(battle->getGameOverScreen(), nullptr);
+    EXPECT_FALSE(battle->getGameOverScreen()->getShowAdvertise());  // the victory screen
     EXPECT_TRUE(Profile::getInstance()->isLevelCompleted("T-1"));
     EXPECT_EQ(battle->getLevelManager(), nullptr);
     EXPECT_EQ(director().getTicksPerFrame(), 1);
@@ -289,8 +300,8 @@ TEST_F(GameSceneTest, ClearingTheLastWaveWins) {
         ->setHealth(0);
     seconds(0.5f);
     EXPECT_TRUE(battle->hasEnded());
-    ASSERT_NE(battle->getEndPanel(), nullptr);
-    EXPECT_TRUE(battle->getEndPanel()->isVictory());
+    ASSERT_NE(battle->getGameOverScreen(), nullptr);
+    EXPECT_FALSE(battle->getGameOverScreen()->getShowAdvertise());  // the victory screen
 }
 
 // Energy: "Map" from the pause costs one (not in survival), a win none, a defeat one.
@@ -381,9 +392,19 @@ TEST_F(GameSceneTest, ReplayFromThePauseResumesEverything) {
     pressBack();
     seconds(0.5f);
     const float before = energy();
+    // The reward tiles of the replay dialog show potion and key icons, loaded at launch.
+    for (const char* sheet : {"Images/Potions.plist", "LayoutImages/MoneyPack.plist"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
     pauseButton(Localization::getInstance()->getString("Replay"))->getCallback()();
     seconds(0.5f);
     EXPECT_NEAR(before - energy(), 1, ENERGY_TOLERANCE);
+    // The replay dialog over the paused battle; its Play restarts the battle in place.
+    auto* replay = NodeExtension::findChildOfType<PrepareDialog>(director().getRunningScene());
+    ASSERT_TRUE(replay);
+    EXPECT_TRUE(battle->isPaused());
+    EXPECT_EQ(battle->getRestartCount(), 0);
+    replay->play();
+    seconds(0.5f);
     EXPECT_EQ(battle->getRestartCount(), 1);
     EXPECT_FALSE(battle->isPaused());
     EXPECT_FALSE(battle->getStatusBar()->isPaused());
@@ -405,6 +426,28 @@ TEST_F(GameSceneTest, SpawnLineOutsideTheFieldIsClampedAndReported) {
         EXPECT_EQ(battle->getBattleField()->getLineNumber(unit->getPositionY()), expected) << line;
     }
     EXPECT_EQ(capture.assertionCount(), 3u);
+}
+
+// A unit born at a point (a brood's spiderling at its spawn bone) starts on the field's lines even
+// when the point lies above the top line or below the first.
+TEST_F(GameSceneTest, UnitsBornAtAPointStartOnTheLines) {
+    ASSERT_NE(enter(makeLevel({wave({monster(1)}, 100)})), nullptr);
+    BattleField* field = battle->getBattleField();
+    const float top = field->getLineYPosition(5) + field->getLineHeight();
+    const float bottom = field->getLineYPosition(0);
+    struct {
+        float y;
+        int line;
+    } const cases[] = {{top + 30, 5}, {top + 400, 5}, {bottom - 20, 0}, {bottom + 250, 2}};
+    for (const auto& c : cases) {
+        const engine::Vec2 world = field->convertToWorldSpace({700, c.y});
+        engine::Node* unit = battle->addEnemyToScene(GameScene::getUnitName("TestMonster", Level::DEFAULT_SKIN), world, true);
+        ASSERT_NE(unit, nullptr);
+        const float y =
+            field->convertToNodeSpace(unit->getParent()->convertToWorldSpace(unit->getPosition())).y;
+        EXPECT_EQ(field->getLineNumber(y), c.line) << c.y;
+        EXPECT_NEAR(unit->getParent()->convertToWorldSpace(unit->getPosition()).x, world.x, 0.01f);
+    }
 }
 
 // The hero has a controller; the end of a battle stops the hero and every monster's brain.
@@ -487,7 +530,8 @@ TEST_F(GameSceneTest, DevKeysShowEndingsAndRepair) {
     key(engine::KeyCode::K);
     seconds(0.5f);
     EXPECT_TRUE(battle->hasEnded());
-    EXPECT_TRUE(battle->getEndPanel()->isVictory());
+    ASSERT_NE(battle->getGameOverScreen(), nullptr);
+    EXPECT_FALSE(battle->getGameOverScreen()->getShowAdvertise());  // the victory screen
     GameScene::setDevKeysEnabled(false);
 }
 
@@ -512,6 +556,15 @@ TEST_F(GameSceneTest, HeroThatCannotBeBuiltIsReportedAndNoBattleStarts) {
 }  // namespace
 
 namespace {
+
+// "<amount> <currency> (<chance>%)" or the item's name with its chance.
+std::string describe(const Reward& reward) {
+    std::string text = reward.getMoney() ? std::to_string(reward.getMoney()->getAmount()) + " " +
+                                               reward.getMoney()->getCurrencyName()
+                       : reward.getItem() ? reward.getItem()->getName()
+                                          : "?";
+    return text + " (" + std::to_string(reward.getChance()) + "%)";
+}
 
 // What a battle came to: when it ended (in scheduler steps), what was spawned where, and the pay.
 struct Outcome {
@@ -563,8 +616,7 @@ protected:
                 dynamic_cast<HealthComponent*>(unit->getComponent(HealthComponent::COMPONENT_NAME))
                     ->getHealth());
         }
-        for (const auto& reward : battle->getShownRewards())
-            outcome.rewards.push_back(BattleEndPanel::describe(*reward));
+        for (const auto& reward : battle->getShownRewards()) outcome.rewards.push_back(describe(*reward));
         return outcome;
     }
 };
@@ -742,6 +794,172 @@ TEST_F(GameSceneTest, HeroShootsWhereTheFingerIsAndItsSpellButtonsCharge) {
     EXPECT_FALSE(buttons[1]->isSelected());
     EXPECT_FALSE(control->isAiming());
     EXPECT_FLOAT_EQ(engine::Director::getInstance().getTimeScale(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The end screens over a battle: what they pay and show, and what a tap on them does.
+class GameSceneEndTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        // Waves a test steps through: the first ends when its monster dies.
+        waves = {wave({monster(1)}), wave({monster(2)}, 30)};
+    }
+    GameScene* enterFresh(const std::string& mode = "KILL_ALL") {
+        while (director().getSceneStackSize() > 1) director().popScene();
+        frames(1);
+        return enter(makeLevel(waves, mode));
+    }
+    void killAll() {
+        for (engine::Node* unit : monsters()) findComponent<HealthComponent>(unit)->setHealth(0);
+    }
+    static float coins() { return Profile::getInstance()->getCurrencyAmount("Coins"); }
+
+    VariantList waves;
+    ww::testing::RecordingRatingPrompt ratings;
+    ww::testing::RecordingAdvertising adverts;
+};
+
+// The level pays 400 coins on a win (half on a replay of a won level) and 60 on a defeat, scaled
+// by the share fought: 2 x wave index / 2 waves. The screen pays ceil(x 1.5) and shows it.
+TEST_F(GameSceneEndTest, EndScreensPayWhatTheyShow) {
+    struct Case {
+        const char* name;
+        bool won, wonBefore, secondWave;
+        float paid;
+        bool advert;
+    };
+    const Case cases[] = {{"FirstWin", true, false, false, 600, false},
+                          {"RepeatedWin", true, true, false, 300, false},
+                          {"DefeatInTheFirstWave", false, false, false, 0, true},
+                          {"DefeatInTheSecondWave", false, false, true, 90, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.wonBefore) Profile::getInstance()->setLevelCompleted("T-1");  // else a fresh profile
+        ASSERT_NE(enterFresh(), nullptr);
+        seconds(1.5f);
+        if (c.secondWave) {
+            killAll();
+            seconds(0.5f);
+            ASSERT_EQ(battle->getLevelManager()->getCurrentWaveIndex(), 1);
+        }
+        adverts.interstitials = 0;
+        const float before = coins();
+        if (c.won)
+            battle->victory();
+        else
+            battle->defeat();
+        GameOverScene* screen = battle->getGameOverScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->getParent(), battle.get());
+        EXPECT_EQ(screen->getShowAdvertise(), c.advert);
+        EXPECT_FLOAT_EQ(coins() - before, c.paid);
+        seconds(1);
+        MoneyNode* shown = screen->getMoneyNode("Coins");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->isVisible(), c.paid > 0);
+        if (c.paid > 0) EXPECT_EQ(shown->getShownAmount(), static_cast<long>(c.paid));
+        EXPECT_FALSE(screen->getScoreNode()->isVisible());  // no score outside survival
+        seconds(1.1f);
+        EXPECT_EQ(adverts.interstitials, c.advert ? 1 : 0);
+    }
+}
+
+// Nothing before 2 s, then one tap of three: a won battle is popped and the rating prompt offered
+// once, 0.8 s after the pop; a lost level opens the replay dialog, whose Play replays it in place;
+// a lost survival battle is popped. Only the defeat costs energy: the replay costs nothing more.
+TEST_F(GameSceneEndTest, ATapOnTheEndScreenLeadsOn) {
+    struct Case {
+        const char* name;
+        std::string mode;
+        bool won;
+        bool popped;
+        int restarts, prompts;
+        float energyCost;
+    };
+    const Case cases[] = {{"Victory", "KILL_ALL", true, true, 0, 1, 0},
+                          {"Defeat", "KILL_ALL", false, false, 1, 0, 1},
+                          {"SurvivalDefeat", "SURVIVAL", false, true, 0, 0, 0}};
+    // The replay dialog's reward tiles show potion and key icons, loaded at launch.
+    for (const char* sheet : {"Images/Potions.plist", "LayoutImages/MoneyPack.plist"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ratings.prompts = 0;
+        ASSERT_NE(enterFresh(c.mode), nullptr);
+        const float energyBefore = energy();
+        if (c.won)
+            battle->victory();
+        else
+            battle->defeat();
+        engine::RefPtr<GameOverScene> screen(battle->getGameOverScreen());
+        ASSERT_NE(screen, nullptr);
+        seconds(1.9f);
+        EXPECT_TRUE(tap({512, 384}));
+        frames(1);
+        EXPECT_EQ(screen->getParent(), battle.get()) << "a tap before 2 s";
+        seconds(0.2f);
+        for (int i = 0; i < 3; ++i) tap({512, 384});
+        if (!c.won && !c.popped) {
+            auto* replay = NodeExtension::findChildOfType<PrepareDialog>(director().getRunningScene());
+            ASSERT_NE(replay, nullptr);
+            EXPECT_EQ(battle->getRestartCount(), 0);
+            replay->play();
+            frames(1);
+        }
+        EXPECT_EQ(screen->getParent(), nullptr);
+        EXPECT_EQ(battle->getGameOverScreen(), c.popped ? screen.get() : nullptr);
+        EXPECT_EQ(director().getSceneStackSize(), c.popped ? 1u : 2u);
+        EXPECT_EQ(battle->getRestartCount(), c.restarts);
+        EXPECT_EQ(battle->isBattleRunning(), !c.popped);
+        EXPECT_NEAR(energyBefore - energy(), c.energyCost, ENERGY_TOLERANCE);
+        // The pop came within the taps' frames; the prompt follows it by 0.8 s, once.
+        EXPECT_EQ(ratings.prompts, 0);
+        seconds(0.7f);
+        EXPECT_EQ(ratings.prompts, 0);
+        seconds(0.2f);
+        EXPECT_EQ(ratings.prompts, c.prompts);
+        seconds(2);
+        EXPECT_EQ(ratings.prompts, c.prompts);
+    }
+}
+
+// A won battle's prompt comes after its scene is gone: it holds nothing of it.
+TEST_F(GameSceneEndTest, ThePromptOutlivesThePoppedBattle) {
+    ASSERT_NE(enterFresh(), nullptr);
+    battle->victory();
+    seconds(2.1f);
+    tap({512, 384});
+    frames(1);
+    ASSERT_EQ(director().getSceneStackSize(), 1u);
+    battle = nullptr;
+    engine::AutoreleasePool::getInstance().drain();
+    seconds(1);
+    EXPECT_EQ(ratings.prompts, 1);
+}
+
+TEST_F(GameSceneStatisticsTest, OnlyTheSurvivalDefeatScreenShowsTheScore) {
+    struct Case {
+        const char* name;
+        std::string mode;
+        bool shown;
+    };
+    for (const Case& c : {Case{"survival", "SURVIVAL", true}, Case{"campaign", "KILL_ALL", false}}) {
+        SCOPED_TRACE(c.name);
+        while (director().getSceneStackSize() > 1) director().popScene();
+        frames(1);
+        ASSERT_NE(enter(makeLevel({wave({monster(1)}, 30)}, c.mode)), nullptr);
+        kill(10);
+        kill(25);
+        battle->defeat();
+        GameOverScene* screen = battle->getGameOverScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->getScoreNode()->isVisible(), c.shown);
+        if (c.shown) EXPECT_EQ(screen->getScoreLabel()->getString(), "35");
+    }
 }
 
 }  // namespace

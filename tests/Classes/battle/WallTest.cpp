@@ -117,6 +117,29 @@ TEST_F(WallTest, ConnectingSetsTeamLinesAndTheWallDictionary) {
     }
 }
 
+// A monster stops where its body first touches the part's fixture of its line: a fixture short of
+// its line's top lets one walking near the top of the line pass through the wall.
+TEST_F(WallTest, EachPartFixtureSpansItsWholeLine) {
+    connect();
+    const float ptm = PhysicsSystem::getInstance().getPtmRatio();
+    for (const auto& part : wall->getWallParts()) {
+        auto* physics = dynamic_cast<PhysicsComponent*>(part->getComponent(PhysicsComponent::COMPONENT_NAME));
+        ASSERT_NE(physics, nullptr);
+        ASSERT_NE(physics->getBody(), nullptr);
+        const float base = part->getParent()->convertToWorldSpace(part->getPosition()).y;
+        const float lineHeight = part->getContentSize().height / 2;
+        for (b2Fixture* fixture = physics->getBody()->GetFixtureList(); fixture;
+             fixture = fixture->GetNext()) {
+            const bool upper = fixture->GetFilterData().groupIndex == 2;
+            const b2AABB box = fixture->GetAABB(0);
+            const float low = base + (upper ? lineHeight : 0);
+            SCOPED_TRACE(testing::Message() << "part at " << base << (upper ? " upper" : " lower"));
+            EXPECT_LE(box.lowerBound.y * ptm, low + 0.5f);
+            EXPECT_GE(box.upperBound.y * ptm, low + lineHeight - 0.5f);
+        }
+    }
+}
+
 TEST_F(WallTest, HeroWithoutHealthOrTeamIsReported) {
     engine::ScopedLogCapture capture;
     wall->connectWithHero(engine::Node::create(), {});
@@ -259,6 +282,26 @@ TEST_F(WallRepairTest, HealRequestWhileTheDialogHidesIsIgnored) {
     EXPECT_EQ(Dialog::getVisibleDialogsCount(), before);
     EXPECT_FALSE(dialog()->hasCallback());  // hidden without repairing
     EXPECT_FLOAT_EQ(healthOf(0)->getHealth(), 200);
+}
+
+TEST_F(WallRepairTest, ADialogClosedWithoutARepairIsToldOnceAndARepairIsNot) {
+    int cancelled = 0;
+    wall->setRepairCancelledCallback([&] { ++cancelled; });
+    healthOf(0)->setHealth(700);
+    wall->healWallPart(wall->getWallParts()[0].get());
+    seconds(0.5f);
+    pressBack();
+    seconds(0.5f);
+    EXPECT_EQ(dialog()->getParent(), nullptr);
+    EXPECT_EQ(cancelled, 1);
+    wall->healWallPart(wall->getWallParts()[0].get());
+    seconds(0.5f);
+    const std::vector<engine::Node*> pending = dialog()->getPendingRunes();
+    swipe(pending);
+    seconds(0.5f);
+    EXPECT_EQ(dialog()->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(healthOf(0)->getHealth(), 1000);
+    EXPECT_EQ(cancelled, 1);
 }
 
 TEST_F(WallRepairTest, SenderThatIsNoHealButtonIsReported) {

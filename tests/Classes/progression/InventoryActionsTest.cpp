@@ -252,4 +252,118 @@ TEST_F(PaymentTest, AFailedGroupIsSupersededByLaterSavesOfItsFiles) {
     EXPECT_EQ(holdingsAfterRelaunch(), (Holdings{300, 1, {"Ring", "Ring", "Opal"}, "Opal", 0}));
 }
 
+// A hero with a weapon slot, a spare-weapon slot that takes only crossbows and two ring slots.
+class SwapTest : public PaymentTest {
+protected:
+    void SetUp() override {
+        PaymentTest::SetUp();
+        writeData("Weapons/Bow.plist",
+                  {{"Class", "Equip"}, {"Name", "Bow"}, {"Slot", "Weapon"}, {"Type", "Bow"}});
+        writeData("Weapons/Crossbow.plist",
+                  {{"Class", "Equip"}, {"Name", "Crossbow"}, {"Slot", "Weapon"}, {"Type", "Crossbow"}});
+        writeData("Weapons/Repeater.plist",
+                  {{"Class", "Equip"}, {"Name", "Repeater"}, {"Slot", "Weapon"}, {"Type", "Crossbow"}});
+        writeData("Weapons/Axe.plist",
+                  {{"Class", "Equip"}, {"Name", "Axe"}, {"Slot", "Weapon"}, {"Type", "Axe"}});
+        startOver();
+    }
+    void equip(const VariantList& slots) {
+        profile().updateHero(HERO, "Equipment",
+                             VariantMap{{"Slots", slots},
+                                        {"Filters", VariantList{VariantMap{{"SlotType", "SecondaryWeapon"},
+                                                                           {"ItemType", "Crossbow"}}}}});
+        heroNode();
+    }
+    static VariantMap slot(const char* name, const char* kind, const char* item = nullptr) {
+        VariantMap result{{"Name", name}, {"Type", kind}};
+        if (item) result["Item"] = item;
+        return result;
+    }
+    EquipmentSlot* slotNamed(const char* name) {
+        return findComponent<EquipmentComponent>(node_.get())->getSlot(name);
+    }
+    // The item names of the four slots, as a relaunch finds them ("-" for an empty one).
+    std::vector<std::string> slotsAfterRelaunch() {
+        relaunch();
+        heroNode();
+        std::vector<std::string> names;
+        for (const char* name : {"Weapon", "SecondaryWeapon", "Ring", "Ring2"}) {
+            EquippableItem* item = slotNamed(name)->getItem();
+            names.push_back(item ? item->getName() : "-");
+        }
+        return names;
+    }
+};
+
+TEST_F(SwapTest, SwapsOnlyWhenEachSlotAcceptsWhatItReceives) {
+    struct Case {
+        const char* name;
+        const char* weapon;
+        const char* spare;
+        const char* first;
+        const char* second;
+        bool swaps;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"two crossbows",
+         "Weapons/Repeater",
+         "Weapons/Crossbow",
+         "Weapon",
+         "SecondaryWeapon",
+         true,
+         {"Crossbow", "Repeater", "Opal", "-"}},
+        {"an axe would land in the crossbow slot",
+         "Weapons/Axe",
+         "Weapons/Crossbow",
+         "SecondaryWeapon",
+         "Weapon",
+         false,
+         {"Axe", "Crossbow", "Opal", "-"}},
+        {"the weapon into an empty spare slot",
+         "Weapons/Crossbow",
+         nullptr,
+         "Weapon",
+         "SecondaryWeapon",
+         false,
+         {"Crossbow", "-", "Opal", "-"}},
+        {"a ring into the empty second ring slot",
+         "Weapons/Bow",
+         nullptr,
+         "Ring",
+         "Ring2",
+         true,
+         {"Bow", "-", "-", "Opal"}},
+        {"a ring onto the weapon slot",
+         "Weapons/Bow",
+         nullptr,
+         "Ring",
+         "Weapon",
+         false,
+         {"Bow", "-", "Opal", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        equip(VariantList{slot("Weapon", "Weapon", c.weapon), slot("SecondaryWeapon", "Weapon", c.spare),
+                          slot("Ring", "Ring", "Equip/Opal"), slot("Ring2", "Ring")});
+        EXPECT_EQ(actions().swap(slotNamed(c.first), slotNamed(c.second)), c.swaps);
+        EXPECT_EQ(slotsAfterRelaunch(), c.after);
+    }
+}
+
+// A swap is one hero save: a crash anywhere leaves each item in exactly one slot.
+TEST_F(SwapTest, SwapSurvivesACrashAnywhere) {
+    for (int writes = -1; writes < 3; ++writes) {
+        SCOPED_TRACE(writes);
+        startOver();
+        equip(VariantList{slot("Weapon", "Weapon", "Weapons/Bow"), slot("SecondaryWeapon", "Weapon"),
+                          slot("Ring", "Ring", "Equip/Opal"), slot("Ring2", "Ring", "Equip/Ring")});
+        ProfileStorage::setCrashAfterGroupWritesForTests(writes);
+        EXPECT_TRUE(actions().swap(slotNamed("Ring"), slotNamed("Ring2")));
+        ProfileStorage::setCrashAfterGroupWritesForTests(-1);
+        EXPECT_EQ(slotsAfterRelaunch(), (std::vector<std::string>{"Bow", "-", "Ring", "Opal"}));
+    }
+}
+
 }  // namespace

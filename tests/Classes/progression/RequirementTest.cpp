@@ -29,7 +29,7 @@ public:
     bool init() { return true; }
     int getSkillLevel(const std::string& skill) const override {
         auto found = levels_.find(skill);
-        return found == levels_.end() ? 0 : found->second;
+        return found == levels_.end() ? -1 : found->second;
     }
 
 private:

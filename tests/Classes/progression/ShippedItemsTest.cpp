@@ -57,9 +57,15 @@ protected:
         }
         return frames;
     }
+    // Every text file of the language, as the game merges them.
     static VariantMap texts(const char* language) {
-        return engine::FileUtils::getInstance().getValueMapFromFile(
-            (RESOURCES / "Localization" / language / "Texts.plist").string());
+        VariantMap merged;
+        for (const auto& entry : fs::directory_iterator(RESOURCES / "Localization" / language)) {
+            if (entry.path().extension() != ".plist") continue;
+            const VariantMap table = engine::FileUtils::getInstance().getValueMapFromFile(entry.path().string());
+            merged.insert(table.begin(), table.end());
+        }
+        return merged;
     }
 
     std::vector<std::string> savedPaths_;

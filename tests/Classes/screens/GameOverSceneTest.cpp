@@ -5,14 +5,22 @@
 #include <vector>
 
 #include "Classes/app/WidgetTestSupport.h"
+#include "Classes/progression/TaskTestSupport.h"
+#include "app/GameEvent.h"
+#include "app/GameEvents.h"
+#include "app/Localization.h"
 #include "app/MoneyNode.h"
 #include "base/Log.h"
 #include "entity/MultiplierModifier.h"
+#include "media/Sprite.h"
+#include "media/TextureCache.h"
 #include "progression/ConsumableItem.h"
 #include "progression/Money.h"
 #include "progression/Profile.h"
 #include "progression/Reward.h"
+#include "progression/StatisticTracker.h"
 #include "screens/GameOverScene.h"
+#include "support/RecordingAdvertising.h"
 
 using namespace ww;
 using engine::RefPtr;
@@ -185,6 +193,80 @@ TEST_F(GameOverSceneTest, ATapWithoutPressIsReportedAndLeaves) {
     EXPECT_EQ(screen->getParent(), nullptr);
     frames(1);
     EXPECT_EQ(director().getRunningScene(), scene);
+}
+
+// The shipped screens: every member there, the displays and the score row hidden, the hint faded in
+// with the first tap it would take, the title picture out of the cache once the screen goes; only
+// the defeat screen asks for an advert, when it starts taking taps.
+TEST_F(GameOverSceneTest, ShippedScreensHideTheirRowsUntilUsedAndShowTheHintAtTwoSeconds) {
+    struct Case {
+        const char* layout;
+        bool advertise;
+    };
+    for (const Case& c :
+         {Case{GameOverScene::VICTORY_LAYOUT, false}, Case{GameOverScene::DEFEAT_LAYOUT, true}}) {
+        SCOPED_TRACE(c.layout);
+        ww::testing::RecordingAdvertising adverts;
+        RefPtr<GameOverScene> shipped =
+            c.advertise ? GameOverScene::createAsDefeat() : GameOverScene::createAsVictory();
+        ASSERT_NE(shipped, nullptr);
+        for (const char* currency : {"Coins", "Gems", "Keys"}) {
+            ASSERT_NE(shipped->getMoneyNode(currency), nullptr) << currency;
+            EXPECT_FALSE(shipped->getMoneyNode(currency)->isVisible()) << currency;
+        }
+        ASSERT_NE(shipped->getItemsNode(), nullptr);
+        ASSERT_NE(shipped->getScoreNode(), nullptr);
+        EXPECT_FALSE(shipped->getScoreNode()->isVisible());
+        ASSERT_NE(shipped->getHint(), nullptr);
+        EXPECT_EQ(shipped->getHint()->getString(), Localization::getInstance()->getString("TapToContinue"));
+
+        shipped->setShowAdvertise(c.advertise);
+        shipped->addRewardMoney("Coins", 450);
+        shipped->setPressCallback([] {});
+        director().getRunningScene()->addChild(shipped);
+        seconds(1.9f);
+        EXPECT_FALSE(shipped->getHint()->isVisible());
+        EXPECT_EQ(adverts.interstitials, 0);
+        seconds(0.6f);
+        EXPECT_TRUE(shipped->getHint()->isVisible());
+        EXPECT_EQ(shipped->getHint()->getOpacity(), 255);
+        EXPECT_EQ(adverts.interstitials, c.advertise ? 1 : 0);
+        EXPECT_EQ(shipped->getMoneyNode("Coins")->getShownAmount(), 450);
+
+        const std::string title =
+            std::string("LayoutImages/GameOver/") + (c.advertise ? "defeat" : "victory") + ".png";
+        ASSERT_NE(engine::TextureCache::getInstance().getTextureForKey(title), nullptr);
+        shipped->removeFromParent();
+        shipped = nullptr;
+        engine::AutoreleasePool::getInstance().drain();
+        EXPECT_EQ(engine::TextureCache::getInstance().getTextureForKey(title), nullptr);
+    }
+}
+
+// The survival score: the battle's total, never below 0 (as it was submitted), fading in.
+TEST_F(GameOverSceneTest, TheScoreRowShowsTheEarnedScore) {
+    struct Case {
+        std::vector<int> scores;
+        const char* shown;
+    };
+    for (const Case& c : {Case{{10, 25}, "35"}, Case{{-40}, "0"}, Case{{}, "0"}}) {
+        SCOPED_TRACE(c.shown);
+        RefPtr<GameOverScene> shipped = GameOverScene::createAsDefeat();
+        ASSERT_NE(shipped, nullptr);
+        RefPtr<StatisticTracker> statistics(StatisticTracker::create());
+        statistics->startTracking();
+        for (int score : c.scores)
+            postEvent(GameEvents::UNIT_DEATH, ww::testing::makeUnit({"Undead"}, "Zombie", score).get());
+        statistics->stopTracking();
+        shipped->setStatistic(statistics.get());
+        EXPECT_EQ(shipped->getScoreLabel()->getString(), c.shown);
+        EXPECT_TRUE(shipped->getScoreNode()->isVisible());
+        EXPECT_EQ(shipped->getScoreNode()->getOpacity(), 0);
+        director().getRunningScene()->addChild(shipped);
+        seconds(0.6f);
+        EXPECT_EQ(shipped->getScoreNode()->getOpacity(), 255);
+        shipped->removeFromParent();
+    }
 }
 
 TEST_F(GameOverSceneTest, AWonItemWithoutItsRowIsPaidAndReported) {

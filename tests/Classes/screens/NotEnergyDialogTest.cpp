@@ -6,13 +6,14 @@
 #include "Classes/app/WidgetTestSupport.h"
 #include "Classes/screens/DialogTestSupport.h"
 #include "app/Localization.h"
+#include "app/MainMenuScene.h"
 #include "app/MenuButton.h"
 #include "app/MoneyNode.h"
-#include "app/PlaceholderFirstScene.h"
 #include "base/Log.h"
 #include "bridges/RecordingCurrencyScreen.h"
 #include "progression/EnergyHandler.h"
 #include "progression/Profile.h"
+#include "screens/MapView.h"
 #include "screens/NotEnergyDialog.h"
 
 using namespace ww;
@@ -99,13 +100,13 @@ TEST_F(NotEnergyDialogTest, ShippedLayoutBindsTitlesPriceAndButtons) {
 
 namespace {
 
-// Until battles have their preparation screen, the first screen's level buttons make the check.
+// Until battles have their preparation screen, the map's battle start makes the check.
 TEST_F(NotEnergyDialogTest, OnlyATiredHeroIsOfferedTheRefillInsteadOfTheBattle) {
     const int before = Dialog::getVisibleDialogsCount();
-    EXPECT_FALSE(PlaceholderFirstScene::offerRefillWhenTired(HERO));
+    EXPECT_FALSE(MapView::offerRefillWhenTired(HERO));
     EXPECT_EQ(Dialog::getVisibleDialogsCount(), before);
     profile().getEnergyHandler()->decreaseEnergy(HERO, 2.5f);
-    EXPECT_TRUE(PlaceholderFirstScene::offerRefillWhenTired(HERO));
+    EXPECT_TRUE(MapView::offerRefillWhenTired(HERO));
     ASSERT_EQ(Dialog::getVisibleDialogsCount(), before + 1);
     NotEnergyDialog* shown = nullptr;
     for (engine::Node* child : scene->getChildren())
@@ -120,7 +121,7 @@ TEST_F(NotEnergyDialogTest, OnlyATiredHeroIsOfferedTheRefillInsteadOfTheBattle) 
 namespace {
 
 TEST_F(NotEnergyDialogTest, DevKeysEmptyTheEnergyAndShowTheLoadingDialog) {
-    PlaceholderFirstScene::enableDevKeys(scene);
+    MainMenuScene::enableDevKeys(scene);
     frames(1);
     const int before = Dialog::getVisibleDialogsCount();
     input().dispatchKeyPressed(engine::KeyCode::L);
@@ -135,9 +136,9 @@ TEST_F(NotEnergyDialogTest, DevKeysEmptyTheEnergyAndShowTheLoadingDialog) {
 
     input().dispatchKeyPressed(engine::KeyCode::E);
     input().dispatchKeyReleased(engine::KeyCode::E);
-    for (const std::string& hero : PlaceholderFirstScene::HEROES)
+    for (const std::string& hero : MainMenuScene::DEV_HEROES)
         EXPECT_LT(profile().getEnergyHandler()->getEnergy(hero), 0.5f) << hero;  // what regenerates meanwhile
-    EXPECT_TRUE(PlaceholderFirstScene::offerRefillWhenTired(HERO));
+    EXPECT_TRUE(MapView::offerRefillWhenTired(HERO));
 }
 
 }  // namespace

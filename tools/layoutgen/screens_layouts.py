@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Writes the shop's layout files (docs/layout-format.md) into GameResources: the shop screen with
+its category tabs, row and pad, the shop cell and the sell / buy confirmation. The art they name
+comes from tools/artgen/screens_art.py and tools/artgen/currency_art.py.
+
+Usage: python3 tools/layoutgen/screens_layouts.py [GameResources directory]
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from battle_layouts import TEXT_FONT, TITLE_FONT, dialog_timelines, dim, label, node, pair, sprite, write  # noqa: E402
+from currency_layouts import button, description_pad, left_label  # noqa: E402
+
+S = "LayoutImages/Shop/"
+C = "LayoutImages/Common/"
+U = "LayoutImages/Currency/"
+BACKGROUND = "LayoutImages/Scenes Background/background.jpg"
+CATEGORIES = ["Misc", "Armor", "Rings", "Amulets", "Crossbows", "Axes", "Staves"]
+TAB_STEP = 128
+
+
+def money(member, size=(120, 40), scale=0.55, **keys):
+    return node(Class="MoneyNode", Member=member, ContentSize=pair(*size), Anchor=pair(0.5, 0.5), children=[
+        sprite(C + "Coins.png", Member="Icon", Position=pair(20, "50%"), Scale=0.8),
+        left_label("0", TITLE_FONT, Member="AmountLabel", Anchor=pair(0, 0.5), Position=pair(42, "50%"),
+                   Scale=scale)], **keys)
+
+
+def shop_item(root_dir):
+    write(root_dir, "Shop/ShopItem", node(Class="ShopItem", ContentSize=pair(184, 224), Anchor=pair(0.5, 0.5),
+                                          children=[
+        sprite(S + "cell_shadow.png", Member="Shadow", Position=pair("50%", "50%"), Color="#000000", Opacity=170),
+        sprite(S + "cell_back.png", Position=pair("50%", "50%")),
+        node(ContentSize=pair(120, 120), Anchor=pair(0.5, 0.5), Position=pair("50%", 134), children=[
+            sprite(S + "icon_well.png", Position=pair("50%", "50%")),
+            sprite(S + "icon_well.png", Member="Icon", Position=pair("50%", "50%"))]),
+        sprite(S + "cell_border.png", Member="Border", Position=pair("50%", "50%")),
+        money("Cost", Position=pair("50%", 40))]))
+
+
+def tab(category, x):
+    # The caption (tag 3) is a sibling of the tab button, so that the grayscale look leaves it alone.
+    return node(ContentSize=pair(120, 110), Anchor=pair(0.5, 0.5), Position=pair(x, 55), children=[
+        button("Tab/" + category, None, S + "tab_" + category + ".png", (110, 80), Position=pair("50%", 66)),
+        node("Label", Tag=3, Font=TEXT_FONT, Text=category, Alignment="Center", Anchor=pair(0.5, 0.5),
+             Position=pair("50%", 12), Scale=0.45, Color="#000000")])
+
+
+def shop_scene(root_dir):
+    width = TAB_STEP * len(CATEGORIES)
+    tabs = node(Member="TabsHolder", ContentSize=pair(width, 110), Anchor=pair(0.5, 0.5), Position=pair("50%", 610),
+                children=[tab(c, TAB_STEP * (i + 0.5)) for i, c in enumerate(CATEGORIES)])
+    balances = [node("SubFile", File="Currency/MoneyBalance", Member=currency, Position=pair(x, 735),
+                     CustomProperties={"Currency": currency})
+                for currency, x in (("Coins", "56%"), ("Gems", "73%"), ("Keys", "90%"))]
+    root = node(Class="ShopScene", ContentSize=pair("100%", "100%"), children=[
+        sprite(BACKGROUND, Position=pair("50%", "50%")),
+        node("LayerColor", Color="#101820", Opacity=120, ContentSize=pair("100%", "100%")),
+        button("BackButton", "Back", U + "back_button.png", (180, 60), Position=pair(110, 735)),
+        label("Shop", Member="Title", Position=pair("33%", 735), Scale=0.9),
+    ] + balances + [
+        tabs,
+        sprite(S + "row_back.png", Position=pair("50%", 420)),
+        node("ScrollView", Member="ScrollView", ContentSize=pair(960, 230), Anchor=pair(0.5, 0.5),
+             Position=pair("50%", 420), ContainerSize=pair("100%", "100%"), Direction="Horizontal",
+             ClipToBounds=True),
+        node("SubFile", File="Shop/ShopPad", Member="DescriptionPad", Position=pair("50%", 160)),
+    ])
+    write(root_dir, "Shop/ShopScene", root)
+
+
+def sell_buy_dialog(root_dir):
+    pad = node(Id="pad", Position=pair("50%", "50%"), children=[
+        sprite(S + "dialog_pad.png", Member="ContentNode"),
+        label("", Member="Title", Position=pair(0, 150), Color="#ffd040", Scale=0.8),
+        sprite(S + "icon_well.png", Member="Icon", Position=pair(-120, 20)),
+        node("Label", Member="Name", Font=TITLE_FONT, Text="", Alignment="Center", Anchor=pair(0.5, 0.5),
+             Position=pair(100, 60), Scale=0.55),
+        money("Cost", size=(140, 48), scale=0.7, Position=pair(100, 0)),
+        node("Label", Member="Message", Font=TEXT_FONT, Text="", Anchor=pair(0.5, 0.5), Position=pair(0, -70),
+             Scale=0.5),
+        button("Accept", "Buy", S + "buy_button.png", (160, 52), Position=pair(-120, -140)),
+        button("Decline", "Cancel", U + "back_button.png", (160, 52), Position=pair(120, -140))])
+    write(root_dir, "Shop/SellBuyConfirmationDialog",
+          node(Class="SellBuyConfirmationDialog", ContentSize=pair("100%", "100%"), children=[dim(), pad]),
+          dialog_timelines("pad"))
+
+
+def main(argv):
+    root_dir = argv[0] if argv else os.path.join(HERE, "..", "..", "GameResources")
+    description_pad(root_dir, "Shop/ShopPad", (560, 230), S + "pad.png")
+    shop_item(root_dir)
+    shop_scene(root_dir)
+    sell_buy_dialog(root_dir)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
