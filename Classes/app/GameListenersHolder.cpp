@@ -1,6 +1,11 @@
 #include "app/GameListenersHolder.h"
 
 #include "base/Log.h"
+#include "battle/TutorialControl.h"
+#include "battle/TutorialEquip.h"
+#include "battle/TutorialSkills.h"
+#include "battle/TutorialSpellUsage.h"
+#include "battle/TutorialWallHeal.h"
 
 namespace ww {
 
@@ -34,9 +39,12 @@ void GameListenersHolder::notify(const std::string& eventName, GameListener* lis
 }
 
 void GameListenersHolder::setupDefaultListeners() {
-    // In this order, as each lands: ChapterIntroListener, then the tutorials TutorialWallHeal,
-    // TutorialSpellUsage, TutorialControl, TutorialSkills, TutorialEquip. None exists yet, e.g.:
-    //     registerListener(ChapterIntroListener::create());
+    // In this order: ChapterIntroListener (still to come), then the tutorials.
+    registerListener(TutorialWallHeal::create());
+    registerListener(TutorialSpellUsage::create());
+    registerListener(TutorialControl::create());
+    registerListener(TutorialSkills::create());
+    registerListener(TutorialEquip::create());
 }
 
 }  // namespace ww
