@@ -125,7 +125,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     setupAnalytics();
 
     logStep(18, "game-wide listeners");
-    GameListenersHolder::getInstance().setupDefaultListeners();
+    GameListenersHolder::getInstance().setupDefaultListeners(
+        engine::ShellBridge::getInstance().getMetaDataValue(AUTOPLAY_KEY).empty());
     return true;
 }
 
