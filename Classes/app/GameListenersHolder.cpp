@@ -38,8 +38,9 @@ void GameListenersHolder::notify(const std::string& eventName, GameListener* lis
     if (!listener->shouldTrack()) connections_.erase(listener);
 }
 
-void GameListenersHolder::setupDefaultListeners() {
+void GameListenersHolder::setupDefaultListeners(bool tutorials) {
     // In this order: ChapterIntroListener (still to come), then the tutorials.
+    if (!tutorials) return;
     registerListener(TutorialWallHeal::create());
     registerListener(TutorialSpellUsage::create());
     registerListener(TutorialControl::create());
