@@ -17,6 +17,7 @@
 #include "media/TextureCache.h"
 #include "progression/TreasuresDialog.h"
 #include "scene/Director.h"
+#include "screens/InventoryScene.h"
 #include "screens/MapScene.h"
 #include "screens/MapSelection.h"
 #include "screens/PageViewer.h"
@@ -206,6 +207,8 @@ bool CampaignScene::onAssignLayoutMember(const std::string& name, engine::Node* 
                               button);
         if (name == SHOP_MEMBER)
             button->setCallback([this] { openShop(); });
+        else if (name == INVENTORY_MEMBER)
+            button->setCallback([this] { openInventory(); });
         else
             button->setEnabled(false);
     } else {

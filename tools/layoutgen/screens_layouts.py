@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Writes the shop's layout files (docs/layout-format.md) into GameResources: the shop screen with
-its category tabs, row and pad, the shop cell and the sell / buy confirmation. The art they name
+"""Writes the shop's and the inventory's layout files (docs/layout-format.md) into GameResources:
+the shop screen with its category tabs, row and pad, the shop cell, the sell / buy confirmation,
+the inventory screen with its slot buttons (named as the heroes' slots), item grid, pad and
+characteristics, and the characteristics dialog. The art they name
 comes from tools/artgen/screens_art.py and tools/artgen/currency_art.py.
 
 Usage: python3 tools/layoutgen/screens_layouts.py [GameResources directory]
@@ -88,12 +90,58 @@ def sell_buy_dialog(root_dir):
           dialog_timelines("pad"))
 
 
+I = "LayoutImages/Inventory/"
+# The heroes' equipment slots, where the inventory shows them.
+SLOTS = [("Weapon", "weapon", 90, 520), ("SecondaryWeapon", "weapon", 90, 390), ("Armor", "armor", 225, 520),
+         ("Ring", "ring", 225, 390), ("Amulet", "amulet", 360, 520), ("Potion", "potion", 360, 390)]
+
+
+def slot_button(name, kind, x, y):
+    return node(Class="SlotButton", Member=name, ContentSize=pair(120, 120), Anchor=pair(0.5, 0.5),
+                Position=pair(x, y), children=[
+                    sprite("LayoutImages/Common/cell.png", Member="Cell", Position=pair("50%", "50%"),
+                           Scale=120 / 96.0),
+                    sprite("Slot/" + kind, Member="Picture", Position=pair("50%", "50%"))])
+
+
+def inventory_scene(root_dir):
+    root = node(Class="InventoryScene", ContentSize=pair("100%", "100%"), children=[
+        sprite(BACKGROUND, Position=pair("50%", "50%")),
+        node("LayerColor", Color="#101820", Opacity=120, ContentSize=pair("100%", "100%")),
+        button("BackButton", "Back", U + "back_button.png", (180, 60), Position=pair(110, 735)),
+        button("SkillsButton", "Skills", U + "store_button.png", (180, 60), Position=pair(914, 735)),
+        node("SubFile", File="HeroSelector", Member="HeroSelector", Position=pair(300, 665), Scale=0.6),
+    ] + [slot_button(*entry) for entry in SLOTS] + [
+        node(Member="CharacteristicsNode", ContentSize=pair(380, 130), Position=pair(40, 120)),
+        node("Button", Normal=I + "info_button.png", Selector="Info", Title="i", TitleFont=TITLE_FONT,
+             Position=pair(420, 240)),
+        sprite(I + "grid_back.png", Position=pair(730, 440)),
+        node(Class="InventoryItems", Member="InventoryItems", ContentSize=pair(520, 420), Position=pair(470, 230)),
+        node("SubFile", File="Shop/ShopPad", Member="DescriptionPad", Position=pair(730, 115)),
+    ])
+    write(root_dir, "Inventory/InventoryScene", root)
+
+
+def info_dialog(root_dir):
+    pad = node(Id="pad", Position=pair("50%", "50%"), children=[
+        sprite(S + "dialog_pad.png", Member="ContentNode", Scale=pair(1.4, 1.4)),
+        label("", Member="Title", Position=pair(0, 230), Color="#ffd040", Scale=0.8),
+        node("Label", Member="Message", Font=TEXT_FONT, Text="", Anchor=pair(0.5, 0.5), Position=pair(0, 20),
+             Scale=0.45, LineWidth=1300),
+        button("Decline", "Cancel", U + "back_button.png", (160, 52), Position=pair(0, -220))])
+    write(root_dir, "Inventory/InfoInventoryDialog",
+          node(Class="ConfirmationDialog", ContentSize=pair("100%", "100%"), children=[dim(), pad]),
+          dialog_timelines("pad"))
+
+
 def main(argv):
     root_dir = argv[0] if argv else os.path.join(HERE, "..", "..", "GameResources")
     description_pad(root_dir, "Shop/ShopPad", (560, 230), S + "pad.png")
     shop_item(root_dir)
     shop_scene(root_dir)
     sell_buy_dialog(root_dir)
+    inventory_scene(root_dir)
+    info_dialog(root_dir)
 
 
 if __name__ == "__main__":
