@@ -22,6 +22,7 @@
 #include "screens/MapSelection.h"
 #include "screens/PageViewer.h"
 #include "screens/ShopScene.h"
+#include "screens/SkillsScene.h"
 
 namespace ww {
 
@@ -52,6 +53,16 @@ engine::Scene* CampaignScene::createScene(StartBattle startBattle, MenuFactory b
 
 std::string CampaignScene::getMapPicturePath(int chapter) {
     return MAP_PICTURE_PREFIX + std::to_string(chapter) + MAP_PICTURE_SUFFIX;
+}
+
+void CampaignScene::openInventory() {
+    if (engine::Scene* inventory = InventoryScene::createSceneFromLayout())
+        engine::Director::getInstance().pushScene(inventory, SCREEN_FADE_SECONDS);
+}
+
+void CampaignScene::openCharacters() {
+    if (engine::Scene* skills = SkillsScene::createSceneFromLayout())
+        engine::Director::getInstance().pushScene(skills, SCREEN_FADE_SECONDS);
 }
 
 bool CampaignScene::pushShop() {
@@ -210,7 +221,7 @@ bool CampaignScene::onAssignLayoutMember(const std::string& name, engine::Node* 
         else if (name == INVENTORY_MEMBER)
             button->setCallback([this] { openInventory(); });
         else
-            button->setEnabled(false);
+            button->setCallback([this] { openCharacters(); });
     } else {
         return false;
     }

@@ -39,6 +39,7 @@
 #include "screens/HeroSelector.h"
 #include "screens/ItemButton.h"
 #include "screens/SellBuyConfirmationDialog.h"
+#include "screens/SkillsScene.h"
 #include "units/HealthComponent.h"
 
 namespace ww {
@@ -139,8 +140,8 @@ void InventoryScene::back() {
 }
 
 void InventoryScene::openSkillScene() {
-    // The skills screen takes this one's place once it exists.
-    ENGINE_LOG("Inventory: no skills screen in this build");
+    if (engine::Scene* skills = SkillsScene::createSceneFromLayout())
+        engine::Director::getInstance().replaceScene(skills);
 }
 
 void InventoryScene::freeWallTag() {

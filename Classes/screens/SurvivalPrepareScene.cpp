@@ -13,6 +13,7 @@
 #include "screens/InventoryScene.h"
 #include "screens/PrepareDialog.h"
 #include "screens/ShopScene.h"
+#include "screens/SkillsScene.h"
 
 namespace ww {
 
@@ -84,7 +85,6 @@ bool SurvivalPrepareScene::onAssignLayoutMember(const std::string& name, engine:
     }
     auto* button = dynamic_cast<MenuButton*>(node);
     if (!button) return false;
-    // The skills screen is not in this build yet.
     if (name == BACK_MEMBER) {
         setupButton(
             button, "Back", [this] { back(); }, true);
@@ -95,7 +95,8 @@ bool SurvivalPrepareScene::onAssignLayoutMember(const std::string& name, engine:
         setupButton(
             button, "Shop", [] { pushScene(ShopScene::createScene()); }, true);
     } else if (name == CHARACTERS_MEMBER) {
-        setupButton(button, "Skills", {}, false);
+        setupButton(
+            button, "Skills", [] { pushScene(SkillsScene::createSceneFromLayout()); }, true);
     } else {
         return false;
     }

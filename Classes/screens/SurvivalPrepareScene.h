@@ -21,8 +21,7 @@ class PrepareDialog;
 // Every entry after a battle offers a fresh level: Play marks the level used, and the next entry
 // generates a new one; an entry after a pushed screen keeps it. Back, the dialog's close ("Menu")
 // and the Back key leave once, through a loading dialog, for the screen `back` makes (the main
-// menu). The inventory and shop buttons push their screens; the skills button stays off until
-// that screen exists.
+// menu). The inventory, shop and skills buttons push their screens.
 class SurvivalPrepareScene : public engine::Node,
                              public engine::LayoutMemberAssigner,
                              public engine::LayoutNodeLoadedListener {
