@@ -16,6 +16,8 @@
 #include "app/ValueCache.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "combat/EffectsLoader.h"
+#include "combat/WallEffect.h"
 #include "input/InputQueue.h"
 #include "media/Label.h"
 #include "media/ScrollView.h"
@@ -379,6 +381,45 @@ TEST_F(InventorySceneTest, ALongVerticalDragScrollsTheGrid) {
     EXPECT_GT(grid->getScrollView()->getContentOffset().y, before);
     EXPECT_EQ(screen->getDragItem(), nullptr);
     EXPECT_EQ(slotItem(screen, "Ring"), "-");
+}
+
+// The grid keeps showing the same rows when it grows (a new row is added below what is seen).
+TEST_F(InventorySceneTest, TheViewKeepsItsPartWhenTheGridGrows) {
+    engine::VariantList many;
+    for (int i = 0; i < 30; ++i) many.push_back("Equip/Ring/CopperBand");
+    startOver(many);
+    InventoryScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    InventoryItemsNode* grid = screen->getItemsNode();
+    engine::ScrollView* view = grid->getScrollView();
+    view->setContentOffset({0, view->getContentOffset().y + 150});
+    auto top = [&] { return view->getContainerSize().height + view->getContentOffset().y; };
+    const float before = top();
+    const float heightBefore = view->getContainerSize().height;
+    engine::RefPtr<InventoryItem> extra = profile().getInventory()->getItems().front();
+    for (int i = 0; i < grid->getGrid().columns; ++i) grid->addItem(extra.get(), false);
+    ASSERT_GT(view->getContainerSize().height, heightBefore);
+    EXPECT_FLOAT_EQ(top(), before);
+}
+
+// The wall shown on the inventory is dropped with the screen: a battle's wall effect that looks
+// for the interface wall afterwards finds none (instead of the freed node).
+TEST_F(InventorySceneTest, AWallEffectAfterTheScreenWentTouchesNoFreedWall) {
+    startOver();
+    ASSERT_NE(open(), nullptr);
+    close();
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(TagManager::getInstance().getObject(GameTags::GUI_WALL), nullptr);
+    engine::RefPtr<Effect> effect(EffectsLoader::getInstance().createEffect(
+        engine::VariantMap{{"Class", "Wall"},
+                           {"Effect", engine::VariantMap{{"Class", "Modifier"},
+                                                         {"Component", "Health"},
+                                                         {"Attribute", "MaxHealth"},
+                                                         {"Type", "Summand"},
+                                                         {"Value", 50}}}}));
+    ASSERT_TRUE(effect);
+    effect->apply();
+    effect->decline();
 }
 
 }  // namespace
