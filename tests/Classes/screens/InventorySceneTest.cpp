@@ -16,6 +16,7 @@
 #include "app/ValueCache.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "combat/CastingComponent.h"
 #include "combat/EffectsLoader.h"
 #include "combat/WallEffect.h"
 #include "input/InputQueue.h"
@@ -30,6 +31,8 @@
 #include "progression/Inventory.h"
 #include "progression/InventoryItem.h"
 #include "progression/ProfileStorage.h"
+#include "progression/Skill.h"
+#include "progression/SkillsComponent.h"
 #include "screens/InventoryItemsNode.h"
 #include "screens/InventoryScene.h"
 #include "screens/ItemButton.h"
@@ -204,6 +207,14 @@ TEST_F(InventorySceneTest, ShowsTheHeroSlotsAndTheEquippableItemsNewestFirst) {
         shown.push_back(button->getItem()->getName());
     EXPECT_EQ(shown, (std::vector<std::string>{"CopperBand", "PaddedJacket"}));
     EXPECT_EQ(TagManager::getInstance().getObject(GameTags::GUI_WALL), screen->getWallNode());
+    // The shown hero holds a spell-granting skill but no casting: the skill is shown, nothing is
+    // granted (and nothing is reported).
+    auto* skills = findComponent<SkillsComponent>(screen->getHeroNode());
+    ASSERT_NE(skills, nullptr);
+    bool active = false;
+    for (const auto& skill : skills->getSkills()) active = active || skill->isActive();
+    EXPECT_TRUE(active);
+    EXPECT_EQ(findComponent<CastingComponent>(screen->getHeroNode()), nullptr);
     EXPECT_NE(screen->getCharacteristicsLabel(0)->getString().find("~ "), std::string::npos);
     close();
     // The wall shown here is gone: the next battle's wall effects must not reach it.
