@@ -450,8 +450,7 @@ void InventoryScene::selectSlotItem(SlotButton* button) {
 }
 
 void InventoryScene::deselectAllItems() {
-    if (selectedButton_ && items_ && items_->getButtonForItem(selectedButton_->getItem()) == selectedButton_)
-        selectedButton_->setSelected(false);
+    if (selectedButton_) selectedButton_->setSelected(false);
     if (selectedSlot_) selectedSlot_->setSelected(false);
     selectedButton_ = nullptr;
     selectedSlot_ = nullptr;

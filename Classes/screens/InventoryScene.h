@@ -129,7 +129,7 @@ private:
     DescriptionPad* pad_ = nullptr;
     engine::Node* characteristics_ = nullptr;
     engine::Label* labels_[2] = {nullptr, nullptr};
-    ItemButton* selectedButton_ = nullptr;  // a button of the grid
+    engine::RefPtr<ItemButton> selectedButton_;  // held: the grid may drop it meanwhile
     SlotButton* selectedSlot_ = nullptr;
     engine::Node* dragItem_ = nullptr;       // a child of this node while dragging
     SlotButton* dragTarget_ = nullptr;       // the slot a dragged item would go to
