@@ -136,6 +136,16 @@ TEST_F(SkillsSceneTest, UpgradeShowsTheLevelAndIsSaved) {
     ASSERT_NE(marksman, nullptr);
     EXPECT_FALSE(marksman->getBadge()->isVisible());
     screen->selectSkill(marksman);
+    // The arguments that change show the current value, the arrow and the next one.
+    const std::vector<std::string>& now = marksman->getSkill()->getDescriptionArgs();
+    engine::RefPtr<Skill> next(marksman->getSkill()->copyWithLevel(1));
+    ASSERT_FALSE(now.empty());
+    ASSERT_NE(now[0], next->getDescriptionArgs()[0]);
+    screen->getDescriptionPad()->layoutTexts();
+    EXPECT_NE(screen->getDescriptionPad()->getBodyLabel()->getString().find(now[0] + SkillsScene::ARROW +
+                                                                            next->getDescriptionArgs()[0]),
+              std::string::npos)
+        << screen->getDescriptionPad()->getBodyLabel()->getString();
     screen->getDescriptionPad()->getActionButton()->getCallback()();
     EXPECT_TRUE(marksman->getBadge()->isVisible());
     EXPECT_EQ(marksman->getLevelLabel()->getString(), "1");
