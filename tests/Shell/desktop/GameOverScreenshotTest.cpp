@@ -37,7 +37,11 @@ bool cream(Rgb c) {  // the victory title's words
 
 class GameOverScreenshotTest : public screenshottest::ScriptedRunTest {
 protected:
-    void SetUp() override { prepare("game-over-screenshot"); }
+    // A folder per test: ctest runs them side by side.
+    void SetUp() override {
+        prepare(std::string("game-over-screenshot-") +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
     static std::string killUntilWon() {
         std::string script;
         for (int frame = FIRST_KEY; frame < VICTORY_SHOT - 200; frame += 20) script += key(frame, "K");

@@ -91,6 +91,12 @@ protected:
               Screenshot& shot, std::string* logText = nullptr) {
         const std::filesystem::path scriptFile = dir_ / (name + ".script");
         std::ofstream(scriptFile) << script;
+        // A player who has seen the tutorials: their overlays would pause the battle and take taps.
+        const std::filesystem::path data = dir_ / (name + "-data");
+        std::filesystem::create_directories(data);
+        std::filesystem::copy_file(
+            std::filesystem::path(WW_SOURCE_DIR) / "tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+            data / "UserDefault.plist", std::filesystem::copy_options::overwrite_existing);
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
@@ -98,7 +104,7 @@ protected:
                                     program_.string() + "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 " +
                                     options + " --frames " + std::to_string(frames) + " --script '" +
                                     scriptFile.string() + "' --screenshot '" + png + "' --data-dir '" +
-                                    (dir_ / (name + "-data")).string() + "' >'" + log + "' 2>&1";
+                                    data.string() + "' >'" + log + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
         if (readFile(log).find("built without SDL2") != std::string::npos)
             GTEST_SKIP() << "built without SDL2";
