@@ -1,5 +1,6 @@
 #include "app/GameListenersHolder.h"
 
+#include "app/ChapterIntroListener.h"
 #include "base/Log.h"
 
 namespace ww {
@@ -35,8 +36,8 @@ void GameListenersHolder::notify(const std::string& eventName, GameListener* lis
 
 void GameListenersHolder::setupDefaultListeners() {
     // In this order, as each lands: ChapterIntroListener, then the tutorials TutorialWallHeal,
-    // TutorialSpellUsage, TutorialControl, TutorialSkills, TutorialEquip. None exists yet, e.g.:
-    //     registerListener(ChapterIntroListener::create());
+    // TutorialSpellUsage, TutorialControl, TutorialSkills, TutorialEquip.
+    registerListener(ChapterIntroListener::create());
 }
 
 }  // namespace ww

@@ -2,12 +2,13 @@
 """Writes the campaign's layouts (docs/layout-format.md) into GameResources: the campaign screen,
 the chapter pages with their lock and purchase question, the map frame, one map per chapter with
 its battle markers and dotted paths, the marker itself (one timeline per state), the level lock
-dialog and the chapter intro. The art comes from tools/artgen/map_art.py.
+dialog, and the chapter intro with its file "Quests/Intro.plist". The art comes from tools/artgen/map_art.py.
 
 Usage: python3 tools/layoutgen/map_layouts.py [GameResources directory]
 """
 import math
 import os
+import plistlib
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -193,6 +194,22 @@ def lock_dialog(root_dir):
           dialog_timelines("pad"))
 
 
+INTRO_MESSAGES = ["Intro_%d" % i for i in range(1, 7)]
+
+
+def intro(root_dir):
+    """The chapter intro's layout and its file in Quests/ (the captions' text keys, in order)."""
+    root = node(Class="Intro", ContentSize=pair("100%", "100%"), children=[
+        sprite("LayoutImages/Intro/intro.jpg", Member="Background", Anchor=pair(0, 0), Position=pair(0, 0)),
+        node("LayerColor", Color="#000000", Opacity=120, ContentSize=pair("100%", 200)),
+        node(Member="TextPositionNode", ContentSize=pair(840, 150), Anchor=pair(0.5, 0), Position=pair("50%", 30))])
+    write(root_dir, "Intro/IntroScene", root)
+    path = os.path.join(root_dir, "Quests", "Intro.plist")
+    with open(path, "wb") as f:
+        plistlib.dump({"Messages": INTRO_MESSAGES, "SceneFile": "Intro/IntroScene"}, f, sort_keys=False)
+    print("layoutgen: wrote", path)
+
+
 def main(argv):
     root_dir = argv[0] if argv else os.path.join(HERE, "..", "..", "GameResources")
     campaign_scene(root_dir)
@@ -204,6 +221,7 @@ def main(argv):
     for chapter in MAPS:
         chapter_map(root_dir, chapter)
     lock_dialog(root_dir)
+    intro(root_dir)
 
 
 if __name__ == "__main__":
