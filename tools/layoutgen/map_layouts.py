@@ -181,13 +181,13 @@ def lock_dialog(root_dir):
         label("", Member="InventoryName", Position=pair(60, 40), Scale=0.5),
         node("Label", Member="InventoryChance", Font=TEXT_FONT, Text="", Anchor=pair(0.5, 0.5),
              Position=pair(60, 0), Scale=0.5),
-        node(Class="MenuButton", Member="ButtonKey", ContentSize=pair(200, 64), Anchor=pair(0.5, 0.5),
-             Position=pair(-120, -110), children=[
-                 node(Member="ContentNode", ContentSize=pair(200, 64), Anchor=pair(0.5, 0.5),
+        node(Class="MenuButton", Member="ButtonKey", ContentSize=pair(240, 64), Anchor=pair(0.5, 0.5),
+             Position=pair(-130, -110), children=[
+                 node(Member="ContentNode", ContentSize=pair(240, 64), Anchor=pair(0.5, 0.5),
                       Position=pair("50%", "50%"), children=[
-                          sprite(PLAIN, Member="ContentBackground", Position=pair("50%", "50%")),
-                          label("Unlock", Member="LabelUnlock", Position=pair(70, "52%"), Scale=0.55),
-                          money("CostBone", "Keys", Position=pair(140, "50%"))])]),
+                          sprite(PLAIN, Member="ContentBackground", Position=pair("50%", "50%"), ScaleX=1.2),
+                          label("Unlock", Member="LabelUnlock", Position=pair(72, "52%"), Scale=0.5),
+                          money("CostBone", "Keys", Position=pair(180, "50%"))])]),
         button("Decline", "Cancel", Position=pair(120, -110))])
     write(root_dir, "Map/LockDialog",
           node(Class="LockDialog", ContentSize=pair("100%", "100%"), children=[dim(), pad]),
