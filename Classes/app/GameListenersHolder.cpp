@@ -2,6 +2,11 @@
 
 #include "app/ChapterIntroListener.h"
 #include "base/Log.h"
+#include "battle/TutorialControl.h"
+#include "battle/TutorialEquip.h"
+#include "battle/TutorialSkills.h"
+#include "battle/TutorialSpellUsage.h"
+#include "battle/TutorialWallHeal.h"
 
 namespace ww {
 
@@ -35,9 +40,13 @@ void GameListenersHolder::notify(const std::string& eventName, GameListener* lis
 }
 
 void GameListenersHolder::setupDefaultListeners() {
-    // In this order, as each lands: ChapterIntroListener, then the tutorials TutorialWallHeal,
-    // TutorialSpellUsage, TutorialControl, TutorialSkills, TutorialEquip.
+    // In this order: the chapter intro, then the tutorials.
     registerListener(ChapterIntroListener::create());
+    registerListener(TutorialWallHeal::create());
+    registerListener(TutorialSpellUsage::create());
+    registerListener(TutorialControl::create());
+    registerListener(TutorialSkills::create());
+    registerListener(TutorialEquip::create());
 }
 
 }  // namespace ww

@@ -204,7 +204,10 @@ bool CampaignScene::onAssignLayoutMember(const std::string& name, engine::Node* 
                               : name == SHOP_MEMBER    ? "Shop"
                                                        : "Skills",
                               button);
-        button->setEnabled(false);
+        if (name == SHOP_MEMBER)
+            button->setCallback([this] { openShop(); });
+        else
+            button->setEnabled(false);
     } else {
         return false;
     }

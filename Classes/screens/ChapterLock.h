@@ -52,6 +52,7 @@ public:
     const Cost* getGemsCost() const { return gemsCost_.get(); }
     void updateCostLabels();
 
+    // Too few keys push the shop, which opens on the keys packs' category.
     void unlockWithKeys();
     void unlockWithGems();
     void showConfirmationDialog(bool useKeys);

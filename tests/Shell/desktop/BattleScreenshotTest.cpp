@@ -19,7 +19,8 @@ using screenshottest::Rgb;
 using screenshottest::Screenshot;
 
 // Design points of the battle scene in a 1024 x 768 window (y up).
-const engine::Vec2 FLOOR{600, 300};                           // open ground right of the wall
+// Open ground right of the wall; monsters and blasts may cover some of it, so several places.
+const engine::Vec2 FLOOR_PROBES[] = {{600, 300}, {450, 150}, {800, 300}};
 const engine::Vec2 WALL{250, 350};                            // the middle wall parts
 const engine::Vec2 HERO{65, 250};                             // where the hero stands, left of the wall
 const engine::Vec2 FIELD{680, 300};                           // the whole field right of the wall
@@ -103,12 +104,14 @@ TEST_P(BattleScreenshotTest, ShowsFieldWallHeroMonstersAndSpellButtons) {
     playBattle(shot);
     if (HasFatalFailure() || IsSkipped()) return;
 
-    EXPECT_TRUE(near(shot.at(FLOOR.x, FLOOR.y), CAVE_FLOOR, 12));
-    // Stones and their dark joints on the wall; none on the open floor.
+    // Stones and their dark joints on the wall; none on open floor.
     EXPECT_GT(shot.count(WALL, 40, 100, stoneGrey), 300);
     EXPECT_GT(shot.count(WALL, 40, 100, dark), 300);
-    EXPECT_LT(shot.count(FLOOR, 40, 100, stoneGrey), 20);
-    EXPECT_LT(shot.count(FLOOR, 40, 100, dark), 20);
+    int openFloors = 0;
+    for (const engine::Vec2& floor : FLOOR_PROBES)
+        openFloors += near(shot.at(floor.x, floor.y), CAVE_FLOOR, 12) &&
+                      shot.count(floor, 20, 40, stoneGrey) < 10 && shot.count(floor, 20, 40, dark) < 10;
+    EXPECT_GT(openFloors, 0) << "no open floor right of the wall";
 
     // The hero, drawn by his own skeleton in his own colours.
     EXPECT_GT(shot.count(HERO, 40, 80, look.colour), look.leastPixels);

@@ -1,0 +1,9 @@
+#include "screens/StartQuestStep.h"
+
+namespace ww {
+
+void StartQuestStep::showStartQuestThen(Level*, Continue continueWith) {
+    if (continueWith) continueWith();
+}
+
+}  // namespace ww
