@@ -150,8 +150,8 @@ TEST_F(CampaignScreenshotTest, ALockedLevelOffersItsLockDialog) {
          profileWith("lock-dialog", {{"1-1", 1}, {"1-2", 1}}));
     if (HasFatalFailure() || IsSkipped()) return;
     EXPECT_TRUE(near(shot.at(512, 200), DIALOG_PAD, 12));
-    const Rgb dimmed = shot.at(60, 60);
-    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 120) << "the map behind is dimmed";
+    const Rgb dimmed = shot.at(60, 400);  // the map left of the pad (about 123, 160, 93 undimmed)
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 200) << "the map behind is dimmed";
     EXPECT_GT(shot.count({402, 384}, 20, 20, [](Rgb c) { return c.r > c.g + 80; }), 100) << "the item reward";
 }
 
