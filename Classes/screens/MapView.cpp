@@ -15,6 +15,7 @@
 #include "progression/Reward.h"
 #include "screens/LockDialog.h"
 #include "screens/NotEnergyDialog.h"
+#include "screens/PrepareDialog.h"
 
 namespace ww {
 
@@ -61,12 +62,11 @@ bool MapView::offerRefillWhenTired(const std::string& hero) {
 }
 
 void MapView::startBattlePrepare(Level* level) {
-    const std::string stored = Profile::getInstance()
-                                   ->getUserSetting(HERO_SETTING, engine::Variant(std::string(DEFAULT_HERO)))
-                                   .asString();
-    const std::string hero = stored.empty() ? DEFAULT_HERO : stored;
-    if (offerRefillWhenTired(hero) || !startBattle_) return;
-    startBattle_(level->getName(), hero);
+    PrepareDialog* dialog = PrepareDialog::createFromLayout(level);
+    if (!dialog) return;
+    dialog->setCloseCallback([](PrepareDialog* shown) { shown->hide(true); });
+    dialog->setAllowHideOnEscape(true);
+    dialog->show();
 }
 
 void MapView::askRemoveLock(BattleMarker* marker) {
