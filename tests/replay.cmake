@@ -7,7 +7,7 @@ add_test(NAME replay.RecordedAutoplayBattleReplaysToTheSameDigests
                  -P ${CMAKE_SOURCE_DIR}/tests/support/ReplayCheck.cmake)
 set_tests_properties(replay.RecordedAutoplayBattleReplaysToTheSameDigests PROPERTIES TIMEOUT 600)
 # The autoplay player plays as a player who has seen the tutorials (their overlays would stop it).
-foreach(data replay-result-data replay-victory-data)
+foreach(data replay-result-data replay-victory-data replay-victory-Gnome-data replay-victory-Wizard-data)
     add_test(NAME replay.TutorialsDoneIn-${data}
              COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/fixtures/scripts/tutorials_done/UserDefault.plist
                      ${CMAKE_BINARY_DIR}/${data}/UserDefault.plist)
@@ -45,5 +45,6 @@ foreach(hero_seed Gnome:1 Wizard:3)
                      --data-dir ${CMAKE_BINARY_DIR}/replay-victory-${hero}-data)
     set_tests_properties(replay.AutoplayWinsTheFirstLevelWith${hero} PROPERTIES
         PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=${hero} seed=${seed} result=victory time=[0-9.]+ kills=[1-9][0-9]* wall="
-        FAIL_REGULAR_EXPRESSION "E/assert")
+        FAIL_REGULAR_EXPRESSION "E/assert"
+        FIXTURES_REQUIRED replay-victory-${hero}-data)
 endforeach()

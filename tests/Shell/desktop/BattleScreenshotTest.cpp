@@ -71,7 +71,10 @@ protected:
                 << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
         dir_ = fs::path(WW_BINARY_DIR) / "test-data" / (std::string("battle-screenshot-") + GetParam().hero);
         fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        fs::create_directories(dir_ / "data");
+        // Played as by someone who has seen the first-time hints: their overlays would pause it.
+        fs::copy_file(fs::path(WW_SOURCE_DIR) / "tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+                      dir_ / "data" / "UserDefault.plist");
         if (std::system(
                 ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
                     .c_str()) != 0)

@@ -91,6 +91,11 @@ protected:
               Screenshot& shot, std::string* logText = nullptr) {
         const std::filesystem::path scriptFile = dir_ / (name + ".script");
         std::ofstream(scriptFile) << script;
+        // Played as by someone who has seen the first-time hints: their overlays would pause it.
+        std::filesystem::create_directories(dir_ / (name + "-data"));
+        std::filesystem::copy_file(
+            std::filesystem::path(WW_SOURCE_DIR) / "tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+            dir_ / (name + "-data") / "UserDefault.plist", std::filesystem::copy_options::overwrite_existing);
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
