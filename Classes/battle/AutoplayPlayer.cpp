@@ -8,7 +8,6 @@
 #include "battle/HeroStatusBar.h"
 #include "battle/RunesDialog.h"
 #include "battle/SpeedButton.h"
-#include "battle/Tutorial.h"
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
@@ -67,15 +66,6 @@ float AutoplayPlayer::jitter() {
 void AutoplayPlayer::update(float dt) {
     GameScene* battle = scene();
     if (!battle) return;
-    if (battle->isBattleRunning() && battle->isPaused() && !battle->hasEnded() &&
-        Tutorial::isBattleOverlayShown()) {
-        // Counted in frames: a paused battle may run its clock slowed or stopped.
-        if (++tutorialFrames_ >= TUTORIAL_TAP_FRAMES) {
-            tutorialFrames_ = 0;
-            answerTutorial(*battle);
-        }
-        return;
-    }
     if (!battle->isBattleRunning() || battle->isPaused() || battle->hasEnded()) {
         if (holding_ && battle->hasEnded()) release();
         return;
@@ -183,24 +173,6 @@ void AutoplayPlayer::decide(GameScene& battle) {
     if (healWall(battle)) return;
     if (castSpell(battle, monsters)) return;
     fire(battle, monsters, wallX(battle));
-}
-
-void AutoplayPlayer::answerTutorial(GameScene& battle) {
-    release();
-    if (swipeRunes(battle)) return;
-    // A hint over a damaged wall part points at its heal button; other pages go on with any tap.
-    const Wall* wall = battle.getWall();
-    const WallHealth* weakest = nullptr;
-    if (wall) {
-        for (const auto& part : wall->getWallParts()) {
-            const auto* health = dynamic_cast<const WallHealth*>(findComponent<HealthComponent>(part.get()));
-            if (!health || !health->getHealButton() || !health->getHealButton()->isVisible()) continue;
-            if (!weakest || health->getHealthShare() < weakest->getHealthShare()) weakest = health;
-        }
-    }
-    const engine::Size visible = engine::Director::getInstance().getVisibleSize();
-    tap(weakest ? worldCentre(weakest->getHealButton())
-                : engine::Vec2(visible.width / 2, visible.height / 2));
 }
 
 bool AutoplayPlayer::swipeRunes(GameScene& battle) {

@@ -24,9 +24,7 @@ class GameScene;
 // for the hero's aim is first met by walking the hero along the wall (a tap left of the wall). When
 // the ammunition bar runs empty the finger lifts until the bar is full again.
 //
-// A first-time hint that pauses the battle is tapped through as a person would: on the heal
-// button it points at (then the runes), else anywhere. It never pauses and never touches the
-// speed button. Its own choices draw from its own generator
+// It never pauses and never touches the speed button. Its own choices draw from its own generator
 // (seeded from --seed), never from the game's, so a replay without it draws the same numbers.
 //
 // Life: a child of the battle scene; it reads the scene through its parent each step.
@@ -49,8 +47,6 @@ public:
     static constexpr float MOVE_TAP_WALL_GAP = 20;
     // An empty magazine refills faster with the finger lifted: lift it and wait until this share.
     static constexpr float REFILLED_SHARE = 0.5f;
-    // A first-time hint that pauses the battle is read and tapped through at this pace.
-    static constexpr int TUTORIAL_TAP_FRAMES = 30;
 
     static AutoplayPlayer* create(unsigned long seed);
 
@@ -85,7 +81,6 @@ private:
     float wallX(const GameScene& battle) const;
     void decide(GameScene& battle);
     bool swipeRunes(GameScene& battle);
-    void answerTutorial(GameScene& battle);
     bool healWall(GameScene& battle);
     bool castSpell(GameScene& battle, const std::vector<Monster>& monsters);
     void fire(GameScene& battle, const std::vector<Monster>& monsters, float wall);
@@ -101,7 +96,6 @@ private:
     float nextDecision_ = 0;
     float heldSince_ = 0;
     float lastMoveTap_ = -1000;
-    int tutorialFrames_ = 0;
     bool holding_ = false;
     bool aimPending_ = false;
     bool waitingForAmmo_ = false;

@@ -8,17 +8,12 @@ and prints a table: wins, mean battle time, mean wall health left.
 import argparse
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
 RESULT = re.compile(r"battle: level=(\S+) hero=(\S+) seed=(\S+) result=(victory|defeat) time=([0-9.]+) "
                     r"kills=(\d+) wall=(\d+)/(\d+) hero=(\d+)/(\d+)")
-
-
-TUTORIALS_DONE = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
-                              "tests", "fixtures", "scripts", "tutorials_done", "UserDefault.plist")
 
 
 def levels_of(root, chapter):
@@ -29,8 +24,6 @@ def levels_of(root, chapter):
 
 def play(binary, level, hero, seed, frames):
     with tempfile.TemporaryDirectory() as data:
-        # Played as by someone who has seen the first-time hints: their overlays pause the battle.
-        shutil.copy(TUTORIALS_DONE, os.path.join(data, "UserDefault.plist"))
         run = subprocess.run([binary, "--headless", "--autoplay", "--level", level, "--hero", hero, "--seed",
                               str(seed), "--frames", str(frames), "--data-dir", data],
                              capture_output=True, text=True)

@@ -63,6 +63,7 @@
 #include "screens/Dialog.h"
 #include "screens/GameOverScene.h"
 #include "screens/PrepareDialog.h"
+#include "screens/QuestScene.h"
 #include "support/RecordingAdvertising.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRatingPrompt.h"
@@ -1039,6 +1040,42 @@ TEST_F(GameSceneEndTest, ThePromptOutlivesThePoppedBattle) {
     engine::AutoreleasePool::getInstance().drain();
     seconds(1);
     EXPECT_EQ(ratings.prompts, 1);
+}
+
+// In Russian a won level with an end quest tells it in place of the battle, once; its end leaves
+// for the map and the prompt follows.
+TEST_F(GameSceneEndTest, ARussianWinTellsTheEndQuestThenLeavesForTheMap) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/tests/fixtures/battle/",
+                                                     std::string(WW_SOURCE_DIR) + "/GameResources/",
+                                                     std::string(WW_BINARY_DIR) + "/generated-resources/"});
+    FileUtilsExtension::getInstance().resetDirectoryIndex();
+    Localization::getInstance()->setLanguage("ru");
+    engine::RefPtr<Level> level(Level::create(
+        "T-2", VariantMap{{"BattleField", "Cave"},
+                          {"Mode", "KILL_ALL"},
+                          {"EndQuest", "Ch1_Scout"},
+                          {"Rewards", VariantList{VariantMap{{"Currency", "Coins"}, {"Amount", 10}}}},
+                          {"Waves", waves}}));
+    while (director().getSceneStackSize() > 1) director().popScene();
+    frames(1);
+    ASSERT_NE(enter(level.get()), nullptr);
+    battle->victory();
+    seconds(2.1f);
+    tap({512, 384});
+    frames(2);
+    QuestScene* quest = nullptr;
+    for (engine::Node* child : director().getRunningScene()->getChildren())
+        if (auto* found = dynamic_cast<QuestScene*>(child)) quest = found;
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(director().getSceneStackSize(), 2u) << "in the battle's place";
+    EXPECT_TRUE(Profile::getInstance()->wasQuestShown("T-2", "After"));
+    quest->onFinish();
+    frames(2);
+    EXPECT_EQ(director().getSceneStackSize(), 1u);
+    seconds(0.9f);
+    EXPECT_EQ(ratings.prompts, 1);
+    Localization::getInstance()->setLanguage("en");
+    FileUtilsExtension::getInstance().resetDirectoryIndex();
 }
 
 TEST_F(GameSceneStatisticsTest, OnlyTheSurvivalDefeatScreenShowsTheScore) {
