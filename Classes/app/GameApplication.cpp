@@ -39,6 +39,7 @@
 #include "progression/Reward.h"
 #include "render/ShaderRegistry.h"
 #include "scene/Director.h"
+#include "screens/BattleLoader.h"
 #include "screens/GameCurrencyScreen.h"
 #include "screens/QuestScene.h"
 #include "units/ActionsLoader.h"
@@ -269,24 +270,11 @@ bool GameApplication::startBattle(const std::string& levelName, const std::strin
     // A --seed run repeats its line orders too.
     const std::string seedText = engine::ShellBridge::getInstance().getMetaDataValue(RANDOM_SEED_KEY);
     if (!seedText.empty()) GameScene::setLineOrderSeed(std::strtol(seedText.c_str(), nullptr, 10));
-    PreloadingScene* loading = PreloadingScene::createFromLayout(false);
-    if (!loading) loading = PreloadingScene::create();
-    for (const char* sheet : GameScene::BATTLE_SHEETS) loading->preloadResource(sheet);
-    const std::string hero = heroName.empty() ? GameScene::DEFAULT_HERO : heroName;
-    // The screen runs its callback while alive and keeps itself alive through it.
-    loading->setCallback([level, hero, loading] {
-        GameScene* battle = GameScene::create(level.get());
-        if (!battle) {
-            engine::Director::getInstance().popScene();
-            return;
-        }
-        battle->setHero(hero);
-        attachBattleWatchers(battle);
-        battle->setCapturedTextures(loading->getCapturedTextures().takeAll());
-        engine::Director::getInstance().replaceScene(battle->wrapToScene());
-    });
-    engine::Director::getInstance().pushScene(loading->wrapToScene());
-    return true;
+    // The same road as the preparation dialog's Play, without its energy check and potion.
+    BattleLoader* loader = BattleLoader::create(level.get(), heroName, nullptr);
+    if (!loader) return false;
+    loader->setBattleCreated([](GameScene* battle) { attachBattleWatchers(battle); });
+    return loader->start();
 }
 
 bool GameApplication::startQuest(const std::string& questName) {

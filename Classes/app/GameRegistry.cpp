@@ -42,6 +42,7 @@
 #include "progression/EnergyBar.h"
 #include "progression/EquipmentComponent.h"
 #include "progression/SkillsComponent.h"
+#include "screens/HeroSelector.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -135,7 +136,7 @@ void GameRegistry::registerLayoutClasses() {
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<DescriptionPad>(DescriptionPad::LAYOUT_CLASS_NAME);
     library.registerClass<AnimatedObject>(AnimatedObject::LAYOUT_CLASS_NAME);
-    // "HeroSelector" HeroSelector
+    library.registerClass<HeroSelector>(HeroSelector::LAYOUT_CLASS_NAME);
     library.registerClass<TweenDisplayNode>(TweenDisplayNode::LAYOUT_CLASS_NAME);
     library.registerClass<ToggleSoundButton>(ToggleSoundButton::LAYOUT_CLASS_NAME);
     // "PageViewer" PageViewer

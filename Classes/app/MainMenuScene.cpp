@@ -21,6 +21,7 @@
 #include "screens/ConfirmationDialog.h"
 #include "screens/SettingsDialog.h"
 #include "screens/ShopScene.h"
+#include "screens/SurvivalPrepareScene.h"
 
 namespace ww {
 
@@ -159,10 +160,9 @@ void MainMenuScene::enableDevKeys(engine::Scene* scene) {
 }
 
 void MainMenuScene::playSurvival() {
-    if (!startBattle_) return;
-    const std::string hero =
-        Profile::getInstance()->getUserSetting(HERO_SETTING, std::string(DEFAULT_HERO)).asString();
-    startBattle_(SURVIVAL_LEVEL, hero.empty() ? DEFAULT_HERO : hero);
+    StartBattle startBattle = startBattle_;
+    engine::Director::getInstance().replaceScene(
+        SurvivalPrepareScene::createScene([startBattle] { return MainMenuScene::createScene(startBattle); }));
 }
 
 void MainMenuScene::openShop() {

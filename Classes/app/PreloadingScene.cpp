@@ -247,6 +247,7 @@ void PreloadingScene::finish() {
 }
 
 void PreloadingScene::setLoadingCharacter(const std::string& skeletonName) {
+    characterName_ = skeletonName;
     const std::string atlasPath = PreloadQueue::resolve("SpineImages/" + skeletonName + ".atlas");
     queue_.removeFrameFile(atlasPath);
     ready_ = false;

@@ -93,6 +93,8 @@ public:
     bool isReady() const { return ready_; }
     const std::string& getCurrentFile() const { return currentFile_; }
     engine::Node* getLoadingCharacter() const { return character_; }
+    // The skeleton asked for as the loading character (its atlas leaves the queue).
+    const std::string& getLoadingCharacterName() const { return characterName_; }
     engine::ProgressTimer* getProgressBar() const { return progressBar_; }
 
     void onEnter() override;
@@ -121,6 +123,7 @@ private:
     int done_ = 0;
     engine::ProgressTimer* progressBar_ = nullptr;  // a child of the layout
     engine::Node* character_ = nullptr;
+    std::string characterName_;
     Callback callback_;
     FileListener fileListener_;
     bool startWhenAppeared_ = false;

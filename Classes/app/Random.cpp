@@ -17,6 +17,13 @@ unsigned long long getRandomState() {
            (static_cast<unsigned long long>(saved[2]) << 32);
 }
 
+void setRandomState(unsigned long long state) {
+    unsigned short words[3] = {static_cast<unsigned short>(state & 0xffff),
+                               static_cast<unsigned short>((state >> 16) & 0xffff),
+                               static_cast<unsigned short>((state >> 32) & 0xffff)};
+    seed48(words);
+}
+
 int rand(int n) {
     if (n <= 0) return 0;
     return static_cast<int>(lrand48() % n);

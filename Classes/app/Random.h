@@ -8,6 +8,8 @@ namespace ww {
 void seedRandom(long seed);
 // The generator's 48-bit state, read without drawing (battle digests compare it between runs).
 unsigned long long getRandomState();
+// Puts the generator back to a state read with getRandomState().
+void setRandomState(unsigned long long state);
 
 // A random integer modulo n (n > 0; 0 when n <= 0).
 int rand(int n);

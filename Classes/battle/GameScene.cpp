@@ -61,6 +61,7 @@
 #include "progression/StaticEffectsManager.h"
 #include "scene/Director.h"
 #include "screens/GameOverScene.h"
+#include "screens/PrepareDialog.h"
 #include "screens/QuestSteps.h"
 #include "units/AnimationComponent.h"
 #include "units/HealthComponent.h"
@@ -257,6 +258,10 @@ void GameScene::setCapturedTextures(std::map<std::string, engine::RefPtr<engine:
     capturedTextures_ = std::move(textures);
 }
 
+void GameScene::setPotion(InventoryItem* potion) {
+    potion_ = potion;
+}
+
 int GameScene::getLinesCount() const {
     return battleField_ ? battleField_->getLinesCount() : BattleField::LINES_COUNT;
 }
@@ -369,6 +374,9 @@ bool GameScene::start() {
             return addEnemyToScene(getUnitNameFromPath(prefabPath), worldPoint, true) != nullptr;
         });
 
+    // 13. The potion taken along.
+    drinkPotion();
+
     // 14. The battle has begun.
     postEvent(GameEvents::START_BATTLE, heroName_);
     report("start_level", level_->getName());
@@ -399,6 +407,20 @@ void GameScene::restart() {
     start();
     ++restartCount_;
     if (level_) report("restart", level_->getName(), restartCount_);
+}
+
+void GameScene::drinkPotion() {
+    if (!potion_ || !hero_) return;
+    engine::RefPtr<InventoryItem> potion = std::move(potion_);
+    if (statusBar_) {
+        engine::Sprite* icon = engine::Sprite::create();
+        NodeExtension::spriteSetImage(icon, potion->getIcon());
+        statusBar_->addDurationEffect(icon, -1);
+    }
+    report("use_potion", potion->getName());
+    postEvent(GameEvents::USE_POTION, potion->getName());
+    if (EffectsComponent* effects = findComponent<EffectsComponent>(hero_.get()))
+        effects->addPermanentEffects(potion->getEffects());
 }
 
 engine::VariantMap GameScene::getPlayableHero(const engine::VariantMap& hero) {
@@ -650,7 +672,21 @@ void GameScene::decreaseEnergy() {
 }
 
 void GameScene::replay() {
-    restart();
+    if (leaving_) return;
+    pauseGame(true);
+    // The dialog restarts this battle in place; its close leaves it (popped after the button's
+    // callback has returned, since the scene owns the dialog).
+    PrepareDialog* dialog = PrepareDialog::createFromLayout(level_.get());
+    if (!dialog) {
+        restart();
+        return;
+    }
+    dialog->setCloseCallback([this](PrepareDialog* shown) {
+        shown->hide(true);
+        leaveBattle();
+    });
+    dialog->setOnEscapeAction([dialog] { dialog->toMap(); });
+    dialog->show();
 }
 
 void GameScene::exitToMap() {

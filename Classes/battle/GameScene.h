@@ -128,6 +128,9 @@ public:
     void setHero(const std::string& heroName);
     const std::string& getHeroName() const { return heroName_; }
     void setCapturedTextures(std::map<std::string, engine::RefPtr<engine::Texture2D>> textures);
+    // The potion drunk at the next start (one reference, forgotten once drunk).
+    void setPotion(InventoryItem* potion);
+    InventoryItem* getPotion() const { return potion_.get(); }
     engine::Scene* wrapToScene();
 
     // Sets up and begins the battle; false (reported, no battle) without a wall or a hero.
@@ -241,6 +244,7 @@ private:
     void fillSpellButtons();
     void dropActiveControl();
     void stopHearingHero();
+    void drinkPotion();
     engine::Vec2 onGround(const engine::Vec2& point) const;
 
     engine::Node* objectsNode_ = nullptr;  // children of the layout
@@ -261,6 +265,7 @@ private:
     engine::RefPtr<LevelManager> levelManager_;
     engine::RefPtr<PauseDialog> pauseDialog_;
     engine::RefPtr<StatisticTracker> statistics_;
+    engine::RefPtr<InventoryItem> potion_;
     engine::RefPtr<GameOverScene> gameOverScreen_;  // removes itself when tapped
     std::string heroName_ = DEFAULT_HERO;
     std::vector<int> lineOrder_;

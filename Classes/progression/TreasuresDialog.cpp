@@ -239,8 +239,12 @@ std::string TreasuresDialog::getRewardText(const Reward& reward) {
         return "+" + shortestDecimal(money->getAmount()) + " " + texts->getString(money->getCurrencyName()) +
                "!";
     }
-    if (reward.getKind() == Reward::ITEM && reward.getItem())
-        return texts->getString(reward.getItem()->getName()) + "!";
+    if (reward.getKind() == Reward::ITEM && reward.getItem()) {
+        // Items with a description keep their title under "Name" in their own group.
+        const std::string& name = reward.getItem()->getName();
+        const std::string titled = name + "/Name";
+        return texts->getString(texts->hasLocalization(titled) ? titled : name) + "!";
+    }
     WW_ASSERT_FAIL("a treasure chest cannot hold a spawned item");
     return {};
 }

@@ -20,6 +20,7 @@
 #include "screens/MapScene.h"
 #include "screens/MapSelection.h"
 #include "screens/PageViewer.h"
+#include "screens/ShopScene.h"
 
 namespace ww {
 
@@ -50,6 +51,16 @@ engine::Scene* CampaignScene::createScene(StartBattle startBattle, MenuFactory b
 
 std::string CampaignScene::getMapPicturePath(int chapter) {
     return MAP_PICTURE_PREFIX + std::to_string(chapter) + MAP_PICTURE_SUFFIX;
+}
+
+bool CampaignScene::pushShop() {
+    ShopScene* shop = ShopScene::createFromLayout();
+    if (!shop) return false;
+    shop->selectCategory(ShopScene::CATEGORY_MISC);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(shop);
+    engine::Director::getInstance().pushScene(scene, SCREEN_FADE_SECONDS);
+    return true;
 }
 
 bool CampaignScene::init() {
@@ -193,7 +204,10 @@ bool CampaignScene::onAssignLayoutMember(const std::string& name, engine::Node* 
                               : name == SHOP_MEMBER    ? "Shop"
                                                        : "Skills",
                               button);
-        button->setEnabled(false);
+        if (name == SHOP_MEMBER)
+            button->setCallback([this] { openShop(); });
+        else
+            button->setEnabled(false);
     } else {
         return false;
     }

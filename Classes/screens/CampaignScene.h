@@ -75,9 +75,12 @@ public:
     void openMap(int chapter);
     void toMapSelection();
     void toMainMenu();
-    // The shop, inventory and skills screens are not in the game yet: their buttons stay off.
+    static constexpr float SCREEN_FADE_SECONDS = 0.3f;
+    // Pushes the shop on its "Misc" page (where the keys are sold); false when it cannot be built.
+    static bool pushShop();
+    // The inventory and skills screens are not in the game yet: their buttons stay off.
     void openInventory() {}
-    void openShop() {}
+    void openShop() { pushShop(); }
     void openCharacters() {}
 
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;

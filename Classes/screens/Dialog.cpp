@@ -21,7 +21,7 @@ bool Dialog::init() {
     keys->onKeyPressed = [](engine::KeyCode, engine::Event& event) { event.stopPropagation(); };
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event& event) {
         event.stopPropagation();
-        if (key != engine::KeyCode::BACK || !allowHideOnEscape_ || !isShown()) return;
+        if (key != engine::KeyCode::BACK || !allowHideOnEscape_ || !takesEscape()) return;
         engine::RefPtr<Dialog> keepAlive(this);
         if (onEscapeAction_) {
             Function action = onEscapeAction_;

@@ -81,6 +81,9 @@ public:
     void onLayoutNodeLoaded(engine::Node* node) override;
 
 protected:
+    // Whether Back acts now (the escape action or the hide); a dialog embedded in a screen and
+    // never shown may say yes while it runs.
+    virtual bool takesEscape() const { return isShown(); }
     // The touches the shown dialog swallows, in world space; the default hides on touches as set.
     virtual void dialogTouchBegan(const engine::Vec2&) {}
     virtual void dialogTouchMoved(const engine::Vec2&) {}

@@ -5,6 +5,7 @@
 #include "app/NodeExtension.h"
 #include "base/Log.h"
 #include "battle/GameScene.h"
+#include "media/TextureCache.h"
 #include "physics/GB2ShapeCache.h"
 #include "physics/PhysicsSystem.h"
 #include "units/TeamComponent.h"
@@ -26,9 +27,14 @@ TEST_F(StartBattleTest, UnknownLevelIsLoggedAndStartsNothing) {
 TEST_F(StartBattleTest, KnownLevelPushesTheLoadingScreenThenTheBattle) {
     GameApplication::registerComponentTypes();
     GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
+    // Images decode when asked for, as in the headless runner, so that frames alone drive loading.
+    engine::TextureCache::getInstance().setDecodeOnRequest(true);
     ASSERT_TRUE(GameApplication::startBattle("1-1", "Witcher"));
     EXPECT_EQ(director().getSceneStackSize(), 2u);
-    frames(20);
+    // The monsters' atlases, the common files and the battlefield load one a frame or so.
+    for (int i = 0; i < 300 && !NodeExtension::findChildOfType<GameScene>(director().getRunningScene()); ++i)
+        frames(1);
+    engine::TextureCache::getInstance().setDecodeOnRequest(false);
     EXPECT_EQ(director().getSceneStackSize(), 2u);
     EXPECT_NE(NodeExtension::findChildOfType<GameScene>(director().getRunningScene()), nullptr);
     director().popScene();  // back to the first screen

@@ -17,6 +17,7 @@
 #include "app/Localization.h"
 #include "app/MenuButton.h"
 #include "app/MoneyNode.h"
+#include "app/NodeExtension.h"
 #include "app/Random.h"
 #include "app/TagManager.h"
 #include "app/TweenDisplayNode.h"
@@ -60,6 +61,7 @@
 #include "progression/WeaponItem.h"
 #include "screens/Dialog.h"
 #include "screens/GameOverScene.h"
+#include "screens/PrepareDialog.h"
 #include "screens/QuestScene.h"
 #include "support/RecordingAdvertising.h"
 #include "support/RecordingAnalytics.h"
@@ -391,9 +393,19 @@ TEST_F(GameSceneTest, ReplayFromThePauseResumesEverything) {
     pressBack();
     seconds(0.5f);
     const float before = energy();
+    // The reward tiles of the replay dialog show potion and key icons, loaded at launch.
+    for (const char* sheet : {"Images/Potions.plist", "LayoutImages/MoneyPack.plist"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
     pauseButton(Localization::getInstance()->getString("Replay"))->getCallback()();
     seconds(0.5f);
     EXPECT_NEAR(before - energy(), 1, ENERGY_TOLERANCE);
+    // The replay dialog over the paused battle; its Play restarts the battle in place.
+    auto* replay = NodeExtension::findChildOfType<PrepareDialog>(director().getRunningScene());
+    ASSERT_TRUE(replay);
+    EXPECT_TRUE(battle->isPaused());
+    EXPECT_EQ(battle->getRestartCount(), 0);
+    replay->play();
+    seconds(0.5f);
     EXPECT_EQ(battle->getRestartCount(), 1);
     EXPECT_FALSE(battle->isPaused());
     EXPECT_FALSE(battle->getStatusBar()->isPaused());
@@ -858,8 +870,8 @@ TEST_F(GameSceneEndTest, EndScreensPayWhatTheyShow) {
 }
 
 // Nothing before 2 s, then one tap of three: a won battle is popped and the rating prompt offered
-// once, 0.8 s after the pop; a lost level is replayed in place; a lost survival battle is popped.
-// Only the defeat costs energy: the replay costs nothing more.
+// once, 0.8 s after the pop; a lost level opens the replay dialog, whose Play replays it in place;
+// a lost survival battle is popped. Only the defeat costs energy: the replay costs nothing more.
 TEST_F(GameSceneEndTest, ATapOnTheEndScreenLeadsOn) {
     struct Case {
         const char* name;
@@ -872,6 +884,9 @@ TEST_F(GameSceneEndTest, ATapOnTheEndScreenLeadsOn) {
     const Case cases[] = {{"Victory", "KILL_ALL", true, true, 0, 1, 0},
                           {"Defeat", "KILL_ALL", false, false, 1, 0, 1},
                           {"SurvivalDefeat", "SURVIVAL", false, true, 0, 0, 0}};
+    // The replay dialog's reward tiles show potion and key icons, loaded at launch.
+    for (const char* sheet : {"Images/Potions.plist", "LayoutImages/MoneyPack.plist"})
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ratings.prompts = 0;
@@ -889,6 +904,13 @@ TEST_F(GameSceneEndTest, ATapOnTheEndScreenLeadsOn) {
         EXPECT_EQ(screen->getParent(), battle.get()) << "a tap before 2 s";
         seconds(0.2f);
         for (int i = 0; i < 3; ++i) tap({512, 384});
+        if (!c.won && !c.popped) {
+            auto* replay = NodeExtension::findChildOfType<PrepareDialog>(director().getRunningScene());
+            ASSERT_NE(replay, nullptr);
+            EXPECT_EQ(battle->getRestartCount(), 0);
+            replay->play();
+            frames(1);
+        }
         EXPECT_EQ(screen->getParent(), nullptr);
         EXPECT_EQ(battle->getGameOverScreen(), c.popped ? screen.get() : nullptr);
         EXPECT_EQ(director().getSceneStackSize(), c.popped ? 1u : 2u);

@@ -5,9 +5,9 @@
 
 #include "CampaignTestSupport.h"
 #include "app/MoneyNode.h"
+#include "app/NodeExtension.h"
 #include "base/Log.h"
 #include "battle/Level.h"
-#include "bridges/RecordingCurrencyScreen.h"
 #include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
 #include "media/ScrollView.h"
@@ -19,6 +19,7 @@
 #include "screens/LockDialog.h"
 #include "screens/MapScene.h"
 #include "screens/MapView.h"
+#include "screens/ShopScene.h"
 #include "support/TestNames.h"
 
 using namespace ww;
@@ -251,14 +252,15 @@ TEST_F(LockDialogTest, EnoughMoneyRemovesTheLockOnceAndTheMarkerTurnsActive) {
     EXPECT_EQ(started, std::vector<std::string>{"1-3 Witcher"});
 }
 
-TEST_F(LockDialogTest, TooLittleMoneySpendsNothing) {
-    RecordingCurrencyScreen screen;
+TEST_F(LockDialogTest, TooLittleMoneySpendsNothingAndOpensTheShop) {
     profile().increaseCurrencyAmount(currency, price - 1);
     view->onMarkerPressed(locked);
     LockDialog* dialog = shownLockDialog();
     ASSERT_TRUE(dialog);
     dialog->unlockByKeys();
-    EXPECT_EQ(screen.getOpenedCount(), 1);
+    ShopScene* shop = NodeExtension::findChildOfType<ShopScene>(director().getRunningScene());
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->getCategory(), ShopScene::CATEGORY_MISC);
     EXPECT_FLOAT_EQ(profile().getCurrencyAmount(currency), price - 1);
     EXPECT_EQ(locked->getState(), BattleMarker::LOCKED);
     EXPECT_FALSE(profile().isLockRemoved("1-3"));
