@@ -126,6 +126,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     setupAnalytics();
 
     logStep(18, "game-wide listeners");
+    // A player that plays itself needs no teaching, and a tutorial's pause would hold its battle.
     GameListenersHolder::getInstance().setupDefaultListeners(
         engine::ShellBridge::getInstance().getMetaDataValue(AUTOPLAY_KEY).empty());
     return true;

@@ -1,5 +1,6 @@
 #include "app/GameListenersHolder.h"
 
+#include "app/ChapterIntroListener.h"
 #include "base/Log.h"
 #include "battle/TutorialControl.h"
 #include "battle/TutorialEquip.h"
@@ -39,7 +40,8 @@ void GameListenersHolder::notify(const std::string& eventName, GameListener* lis
 }
 
 void GameListenersHolder::setupDefaultListeners(bool tutorials) {
-    // In this order: ChapterIntroListener (still to come), then the tutorials.
+    // In this order: the chapter intro, then the tutorials.
+    registerListener(ChapterIntroListener::create());
     if (!tutorials) return;
     registerListener(TutorialWallHeal::create());
     registerListener(TutorialSpellUsage::create());

@@ -451,7 +451,7 @@ engine::Node* GameScene::addPlayer(Prefab* prefab, const engine::Vec2& point) {
     if (heroHealth_) heroHealth_->addListener(this);
     heroWeapon_ = findComponent<WeaponComponent>(hero);
     if (heroWeapon_) heroWeapon_->addListener(this);
-    // Lasting packs (potions bought between battles) reach the hero before it enters the field.
+    // The lasting effect packs kept between battles reach the hero before it enters the field.
     StaticEffectsManager* lasting = Profile::getInstance()->getStaticEffectsManager();
     EffectsComponent* effects = findComponent<EffectsComponent>(hero);
     if (lasting && effects) effects->addPermanentEffects(lasting->getEffects());

@@ -166,7 +166,8 @@ public:
     // What a tap on the victory screen does: the closing story, then the battle is popped and the
     // rating prompt offered RATING_PROMPT_DELAY later. Runs inside the screen's touch handler.
     void victoryPressed();
-    // What a tap on the defeat screen does: a survival battle is popped, a level is replayed.
+    // What a tap on the defeat screen does: a survival battle is popped, a level opens its replay
+    // dialog (replay).
     void defeatPressed();
 
     TweenDisplayNode* getTimerDisplay() override { return timer_; }

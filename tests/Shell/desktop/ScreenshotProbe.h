@@ -71,6 +71,7 @@ inline testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 8
 // when the program, xvfb-run or the display is missing.
 class ScriptedRunTest : public testing::Test {
 protected:
+    // `folder` under the build's test data, emptied: one per test that may run beside another.
     void prepare(const std::string& folder) {
         program_ = std::filesystem::path(WW_BINARY_DIR) / "wallwarden";
         if (!std::filesystem::exists(program_))
@@ -86,21 +87,17 @@ protected:
                     .c_str()) != 0)
             GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
     }
-    // Runs the game with `options`, `script` and `frames`; loads its last picture and its log. The
-    // player has seen the first-time tutorials named in `finishedTutorials` (all of them unless a
-    // test says otherwise): their overlays would take the script's touches.
+    // Runs the game with `options`, `script` and `frames`; loads its last picture and its log.
     void play(const std::string& name, const std::string& options, const std::string& script, int frames,
               Screenshot& shot, std::string* logText = nullptr) {
-        const std::filesystem::path data = dir_ / (name + "-data");
-        std::filesystem::create_directories(data);
-        std::string settings =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
-        for (const std::string& tutorial : finishedTutorials)
-            settings += "\t<key>" + tutorial + "</key>\n\t<true/>\n";
-        std::ofstream(data / "UserDefault.plist") << settings << "</dict>\n</plist>\n";
         const std::filesystem::path scriptFile = dir_ / (name + ".script");
         std::ofstream(scriptFile) << script;
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
+        const std::filesystem::path data = dir_ / (name + "-data");
+        if (!settings_.empty()) {
+            std::filesystem::create_directories(data);
+            std::filesystem::copy_file(settings_, data / "UserDefault.plist");
+        }
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                                     "xvfb-run -a -s '-screen 0 1280x800x24' '" +
@@ -124,9 +121,9 @@ protected:
         return "frame " + std::to_string(frame) + " key " + name + "\n";
     }
 
-    std::vector<std::string> finishedTutorials{"TutorialControl", "TutorialSpellUsage", "TutorialWallRestore",
-                                               "TutorialEquip", "TutorialSkills"};
     std::filesystem::path program_, dir_;
+    // The user settings each run starts with (a path under the sources), none when empty.
+    std::filesystem::path settings_;
 };
 
 }  // namespace screenshottest

@@ -33,7 +33,8 @@ class TutorialScreenshotTest : public screenshottest::ScriptedRunTest {
 protected:
     void SetUp() override {
         prepare("tutorial-screenshot");
-        finishedTutorials = {"TutorialControl"};
+        // The control tutorial was seen: it would hold the battle first.
+        settings_ = WW_SOURCE_DIR "/tests/fixtures/scripts/control_done/UserDefault.plist";
     }
     // The first level with the dev keys, for a player who has done the control tutorial only.
     void playBattle(const std::string& name, const std::string& script, int frames, Screenshot& shot) {
