@@ -127,8 +127,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     logStep(18, "game-wide listeners");
     // A player that plays itself needs no teaching, and a tutorial's pause would hold its battle.
-    if (engine::ShellBridge::getInstance().getMetaDataValue(AUTOPLAY_KEY).empty())
-        GameListenersHolder::getInstance().setupDefaultListeners();
+    GameListenersHolder::getInstance().setupDefaultListeners(
+        engine::ShellBridge::getInstance().getMetaDataValue(AUTOPLAY_KEY).empty());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/GameListenersHolder.h"
 
+#include "app/ChapterIntroListener.h"
 #include "base/Log.h"
 #include "battle/TutorialControl.h"
 #include "battle/TutorialEquip.h"
@@ -38,8 +39,10 @@ void GameListenersHolder::notify(const std::string& eventName, GameListener* lis
     if (!listener->shouldTrack()) connections_.erase(listener);
 }
 
-void GameListenersHolder::setupDefaultListeners() {
-    // In this order: ChapterIntroListener (still to come), then the tutorials.
+void GameListenersHolder::setupDefaultListeners(bool tutorials) {
+    // In this order: the chapter intro, then the tutorials.
+    registerListener(ChapterIntroListener::create());
+    if (!tutorials) return;
     registerListener(TutorialWallHeal::create());
     registerListener(TutorialSpellUsage::create());
     registerListener(TutorialControl::create());

@@ -30,7 +30,7 @@ CampaignScene* CampaignScene::create() {
     return engine::makeAutoreleased<CampaignScene>();
 }
 
-CampaignScene* CampaignScene::createFromLayout(StartBattle startBattle, MenuFactory backToMenu) {
+CampaignScene* CampaignScene::createFromLayout(MenuFactory backToMenu) {
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<CampaignScene>(LAYOUT_CLASS_NAME);
     library.registerClass<MapSelection>(MapSelection::LAYOUT_CLASS_NAME);
@@ -39,15 +39,13 @@ CampaignScene* CampaignScene::createFromLayout(StartBattle startBattle, MenuFact
     engine::LayoutReader reader;
     auto* screen = dynamic_cast<CampaignScene*>(reader.read(LAYOUT));
     if (!WW_CHECK(screen, "\"%s\" gives no campaign screen", LAYOUT)) return nullptr;
-    screen->startBattle_ = std::move(startBattle);
     screen->backToMenu_ = std::move(backToMenu);
     return screen;
 }
 
-engine::Scene* CampaignScene::createScene(StartBattle startBattle, MenuFactory backToMenu) {
+engine::Scene* CampaignScene::createScene(MenuFactory backToMenu) {
     engine::Scene* scene = engine::Scene::create();
-    if (CampaignScene* screen = createFromLayout(std::move(startBattle), std::move(backToMenu)))
-        scene->addChild(screen);
+    if (CampaignScene* screen = createFromLayout(std::move(backToMenu))) scene->addChild(screen);
     return scene;
 }
 
@@ -146,7 +144,6 @@ void CampaignScene::openMap(int chapter) {
     }
     state_ = TRANSITION;
     map_ = map;
-    map->getMapView()->setStartBattle(startBattle_);
     addChild(map, MAP_Z_ORDER);
     map->runAppearAnimation([this, chapter] { onMapShown(chapter); });
 }

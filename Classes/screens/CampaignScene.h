@@ -33,7 +33,6 @@ class CampaignScene : public engine::Node,
                       public engine::LayoutMemberAssigner,
                       public engine::LayoutNodeLoadedListener {
 public:
-    using StartBattle = MapView::StartBattle;
     // Builds the main menu to go back to.
     using MenuFactory = std::function<engine::Scene*()>;
     enum State { CHAPTERS = 0, MAP = 1, TRANSITION = 2 };
@@ -59,8 +58,8 @@ public:
 
     static CampaignScene* create();
     // Registers the screen's classes and reads the layout; nullptr (reported) without one.
-    static CampaignScene* createFromLayout(StartBattle startBattle = {}, MenuFactory backToMenu = {});
-    static engine::Scene* createScene(StartBattle startBattle = {}, MenuFactory backToMenu = {});
+    static CampaignScene* createFromLayout(MenuFactory backToMenu = {});
+    static engine::Scene* createScene(MenuFactory backToMenu = {});
     static std::string getMapPicturePath(int chapter);
 
     bool init() override;
@@ -92,7 +91,6 @@ private:
     void onMapShown(int chapter);
     void localize();
 
-    StartBattle startBattle_;
     MenuFactory backToMenu_;
     int state_ = CHAPTERS;
     MapSelection* selection_ = nullptr;  // children

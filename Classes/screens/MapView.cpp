@@ -10,11 +10,10 @@
 #include "media/SpriteBatchNode.h"
 #include "platform/FileUtils.h"
 #include "progression/Cost.h"
-#include "progression/EnergyHandler.h"
 #include "progression/Profile.h"
 #include "progression/Reward.h"
 #include "screens/LockDialog.h"
-#include "screens/NotEnergyDialog.h"
+#include "screens/PrepareDialog.h"
 
 namespace ww {
 
@@ -47,26 +46,13 @@ void MapView::onMarkerPressed(BattleMarker* marker) {
         startBattlePrepare(level);
 }
 
-bool MapView::offerRefillWhenTired(const std::string& hero) {
-    Profile* profile = Profile::getInstance();
-    EnergyHandler* energy = profile ? profile->getEnergyHandler() : nullptr;
-    if (!energy || energy->getEnergy(hero) >= 1) return false;
-    if (NotEnergyDialog* dialog = NotEnergyDialog::createFromLayout()) {
-        Localization* texts = Localization::getInstance();
-        dialog->setDeclineButtonTitle(texts->getString(NotEnergyDialog::CANCEL_TEXT_KEY));
-        dialog->setAcceptButtonTitle(texts->getString(NotEnergyDialog::REFILL_TEXT_KEY));
-        dialog->show();
-    }
-    return true;
-}
-
 void MapView::startBattlePrepare(Level* level) {
-    const std::string stored = Profile::getInstance()
-                                   ->getUserSetting(HERO_SETTING, engine::Variant(std::string(DEFAULT_HERO)))
-                                   .asString();
-    const std::string hero = stored.empty() ? DEFAULT_HERO : stored;
-    if (offerRefillWhenTired(hero) || !startBattle_) return;
-    startBattle_(level->getName(), hero);
+    PrepareDialog* dialog = PrepareDialog::createFromLayout(level);
+    if (!dialog) return;
+    dialog->setCloseCallback([](PrepareDialog* shown) { shown->hide(true); });
+    dialog->setAllowHideOnEscape(true);
+    dialog->setHideOnPlay(true);
+    dialog->show();
 }
 
 void MapView::askRemoveLock(BattleMarker* marker) {

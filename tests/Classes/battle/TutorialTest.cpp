@@ -10,6 +10,7 @@
 #include "app/FileUtilsExtension.h"
 #include "app/GameEvent.h"
 #include "app/GameEvents.h"
+#include "app/ChapterIntroListener.h"
 #include "app/GameListenersHolder.h"
 #include "app/InfoDialogScreen.h"
 #include "app/Localization.h"
@@ -155,19 +156,21 @@ TEST(TutorialListenersTest, TheDefaultsComeInOrderAndAFinishedOneListensToNothin
         GameListenersHolder holder;
         holder.setupDefaultListeners();
         const auto& listeners = holder.getListeners();
-        ASSERT_EQ(listeners.size(), 5u);
-        EXPECT_NE(dynamic_cast<TutorialWallHeal*>(listeners[0].get()), nullptr);
-        EXPECT_NE(dynamic_cast<TutorialSpellUsage*>(listeners[1].get()), nullptr);
-        EXPECT_NE(dynamic_cast<TutorialControl*>(listeners[2].get()), nullptr);
-        EXPECT_NE(dynamic_cast<TutorialSkills*>(listeners[3].get()), nullptr);
-        EXPECT_NE(dynamic_cast<TutorialEquip*>(listeners[4].get()), nullptr);
+        // The chapter intro first, then the tutorials.
+        ASSERT_EQ(listeners.size(), 6u);
+        EXPECT_NE(dynamic_cast<ChapterIntroListener*>(listeners[0].get()), nullptr);
+        EXPECT_NE(dynamic_cast<TutorialWallHeal*>(listeners[1].get()), nullptr);
+        EXPECT_NE(dynamic_cast<TutorialSpellUsage*>(listeners[2].get()), nullptr);
+        EXPECT_NE(dynamic_cast<TutorialControl*>(listeners[3].get()), nullptr);
+        EXPECT_NE(dynamic_cast<TutorialSkills*>(listeners[4].get()), nullptr);
+        EXPECT_NE(dynamic_cast<TutorialEquip*>(listeners[5].get()), nullptr);
         EXPECT_EQ(startBattleListeners(), before + 3);
     }
     engine::UserDefault::getInstance().setBoolForKey(TutorialControl::TUTORIAL_NAME, true);
     {
         GameListenersHolder holder;
         holder.setupDefaultListeners();
-        EXPECT_EQ(holder.getListeners().size(), 5u) << "registered again after a relaunch";
+        EXPECT_EQ(holder.getListeners().size(), 6u) << "registered again after a relaunch";
         EXPECT_EQ(startBattleListeners(), before + 2) << "but the finished one hears nothing";
     }
     engine::UserDefault::getInstance().deleteValueForKey(TutorialControl::TUTORIAL_NAME);

@@ -36,8 +36,7 @@ protected:
         CampaignFixture::TearDown();
     }
     void enter() {
-        screen = CampaignScene::createFromLayout(
-            [this](const std::string& level, const std::string&) { started.push_back(level); });
+        screen = CampaignScene::createFromLayout();
         ASSERT_TRUE(screen);
         scene->addChild(screen);
         frames(1);
@@ -57,7 +56,6 @@ protected:
     }
 
     CampaignScene* screen = nullptr;
-    std::vector<std::string> started;
 };
 
 TEST_F(CampaignSceneTest, ATapOnChapterOneOpensItsMapAndTellsTheGame) {

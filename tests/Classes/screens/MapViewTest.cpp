@@ -19,6 +19,7 @@
 #include "screens/LockDialog.h"
 #include "screens/MapScene.h"
 #include "screens/MapView.h"
+#include "screens/PrepareDialog.h"
 #include "screens/ShopScene.h"
 #include "support/TestNames.h"
 
@@ -26,7 +27,7 @@ using namespace ww;
 
 namespace {
 
-// Chapter 1's shipped map on screen, taking taps, with the battle start recorded.
+// Chapter 1's shipped map on screen, taking taps; a marker's press shows the preparation dialog.
 class MapViewTest : public campaigntest::CampaignFixture {
 protected:
     void openMap() {
@@ -34,9 +35,6 @@ protected:
         ASSERT_TRUE(map);
         view = map->getMapView();
         ASSERT_TRUE(view);
-        view->setStartBattle([this](const std::string& level, const std::string& hero) {
-            started.push_back(level + " " + hero);
-        });
         view->setInputEnabled(true);
         scene->addChild(map);
         frames(1);
@@ -56,9 +54,17 @@ protected:
         return centreOf(m);
     }
 
+    // The levels of the preparation dialogs shown over the map (a marker's press opens one).
+    std::vector<std::string> prepared() const {
+        std::vector<std::string> levels;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* dialog = dynamic_cast<PrepareDialog*>(child); dialog && dialog->isShown())
+                levels.push_back(dialog->getLevel() ? dialog->getLevel()->getName() : "");
+        return levels;
+    }
+
     MapScene* map = nullptr;
     MapView* view = nullptr;
-    std::vector<std::string> started;
 };
 
 TEST_F(MapViewTest, MarkersAreTheChapterLevelsThatExist) {
@@ -175,7 +181,7 @@ TEST_F(MapViewTest, AMapWithoutMarkersHasNoBatch) {
     EXPECT_TRUE(log.contains("without battle markers"));
 }
 
-TEST_F(MapViewTest, ATapOnAnActiveMarkerStartsItsBattleAndOnlyATapDoes) {
+TEST_F(MapViewTest, ATapOnAnActiveMarkerOpensItsPreparationAndOnlyATapDoes) {
     openMap();
     BattleMarker* first = marker("1-1");
     const engine::Vec2 at = showOnScreen(first);
@@ -191,14 +197,14 @@ TEST_F(MapViewTest, ATapOnAnActiveMarkerStartsItsBattleAndOnlyATapDoes) {
     input().dispatchTouchMoved(at + engine::Vec2(60, 0));
     input().dispatchTouchMoved(at);
     input().dispatchTouchEnded(at);
-    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(prepared().empty());
     // Input off (the map is not shown yet, or is going).
     view->setInputEnabled(false);
     tap(at);
-    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(prepared().empty());
     view->setInputEnabled(true);
     tap(at);
-    EXPECT_EQ(started, std::vector<std::string>{"1-1 Witcher"});
+    EXPECT_EQ(prepared(), std::vector<std::string>{"1-1"});
 }
 
 TEST_F(MapViewTest, OneMarkerFollowsATouchAtATime) {
@@ -241,7 +247,7 @@ TEST_F(LockDialogTest, EnoughMoneyRemovesTheLockOnceAndTheMarkerTurnsActive) {
     LockDialog* dialog = shownLockDialog();
     ASSERT_TRUE(dialog);
     EXPECT_FLOAT_EQ(dialog->getCost()->getAmount(), price);
-    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(prepared().empty());
     dialog->unlockByKeys();
     EXPECT_EQ(locked->getState(), BattleMarker::ACTIVE) << "at once";
     EXPECT_TRUE(profile().isLockRemoved("1-3"));
@@ -249,7 +255,7 @@ TEST_F(LockDialogTest, EnoughMoneyRemovesTheLockOnceAndTheMarkerTurnsActive) {
     seconds(0.5f);
     EXPECT_FLOAT_EQ(profile().getCurrencyAmount(currency), price);
     view->onMarkerPressed(locked);
-    EXPECT_EQ(started, std::vector<std::string>{"1-3 Witcher"});
+    EXPECT_EQ(prepared(), std::vector<std::string>{"1-3"});
 }
 
 TEST_F(LockDialogTest, TooLittleMoneySpendsNothingAndOpensTheShop) {
@@ -278,7 +284,7 @@ TEST_F(LockDialogTest, ALockedLevelWithoutACostIsReportedAndStaysShut) {
     view->onMarkerPressed(locked);
     EXPECT_TRUE(log.contains("has no \"Cost\""));
     EXPECT_EQ(Dialog::getVisibleDialogsCount(), dialogs);
-    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(prepared().empty());
     EXPECT_FALSE(profile().isLockRemoved("1-9"));
 }
 

@@ -79,6 +79,10 @@ protected:
     }
     void playBattle(Screenshot& shot) {
         const std::string png = (dir_ / "battle.png").string(), log = (dir_ / "battle.log").string();
+        // A player who has seen the tutorials: their overlays would hold the battle.
+        fs::create_directories(dir_ / "data");
+        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+                      dir_ / "data" / "UserDefault.plist");
         const std::string command =
             "cd '" WW_SOURCE_DIR
             "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
