@@ -6,13 +6,6 @@ add_test(NAME replay.RecordedAutoplayBattleReplaysToTheSameDigests
                  -DSETTINGS=${CMAKE_SOURCE_DIR}/tests/fixtures/scripts/tutorials_done/UserDefault.plist
                  -P ${CMAKE_SOURCE_DIR}/tests/support/ReplayCheck.cmake)
 set_tests_properties(replay.RecordedAutoplayBattleReplaysToTheSameDigests PROPERTIES TIMEOUT 600)
-# The autoplay player plays as a player who has seen the tutorials (their overlays would stop it).
-foreach(data replay-result-data replay-victory-data)
-    add_test(NAME replay.TutorialsDoneIn-${data}
-             COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tests/fixtures/scripts/tutorials_done/UserDefault.plist
-                     ${CMAKE_BINARY_DIR}/${data}/UserDefault.plist)
-    set_tests_properties(replay.TutorialsDoneIn-${data} PROPERTIES FIXTURES_SETUP ${data})
-endforeach()
 # A headless autoplay battle that ends (the hero killed by the dev key) prints its result line
 # and ends the run with exit code 0.
 add_test(NAME replay.AutoplayBattlePrintsItsResultAndEnds
@@ -20,7 +13,6 @@ add_test(NAME replay.AutoplayBattlePrintsItsResultAndEnds
                  --script ${CMAKE_SOURCE_DIR}/tests/fixtures/scripts/kill_hero.script
                  --data-dir ${CMAKE_BINARY_DIR}/replay-result-data)
 set_tests_properties(replay.AutoplayBattlePrintsItsResultAndEnds PROPERTIES
-    FIXTURES_REQUIRED replay-result-data
     PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=Witcher seed=3 result=defeat time=[0-9]+\\.[0-9] kills=[0-9]+ wall=[0-9]+/[0-9]+ hero=0/100"
     FAIL_REGULAR_EXPRESSION "E/assert")
 # Headless autoplay of a level that does not exist ends with exit code 2.
@@ -32,7 +24,6 @@ add_test(NAME replay.AutoplayWinsTheFirstLevel
          COMMAND wallwarden --headless --autoplay --level 1-1 --hero Witcher --seed 3 --frames 20000
                  --data-dir ${CMAKE_BINARY_DIR}/replay-victory-data)
 set_tests_properties(replay.AutoplayWinsTheFirstLevel PROPERTIES
-    FIXTURES_REQUIRED replay-victory-data
     PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=Witcher seed=3 result=victory time=[0-9.]+ kills=[1-9][0-9]* wall="
     FAIL_REGULAR_EXPRESSION "E/assert")
 # The other two heroes win it as well, each with its own weapon and spells.

@@ -39,9 +39,10 @@ void GameListenersHolder::notify(const std::string& eventName, GameListener* lis
     if (!listener->shouldTrack()) connections_.erase(listener);
 }
 
-void GameListenersHolder::setupDefaultListeners() {
+void GameListenersHolder::setupDefaultListeners(bool tutorials) {
     // In this order: the chapter intro, then the tutorials.
     registerListener(ChapterIntroListener::create());
+    if (!tutorials) return;
     registerListener(TutorialWallHeal::create());
     registerListener(TutorialSpellUsage::create());
     registerListener(TutorialControl::create());

@@ -262,13 +262,15 @@ bool AutoplayPlayer::walkHeroLevelWith(GameScene& battle, const engine::Vec2& ai
     const engine::Node* hero = battle.getHero();
     const Wall* wall = battle.getWall();
     if (!hero || !wall || !hero->getParent() || !wall->getParent()) return false;
+    // Shots leave from the weapon held up at the body's middle, not from the feet.
     const engine::Vec2 at = worldPosition(hero);
-    if (!isOutOfAim(at, aim)) return false;
+    const engine::Vec2 shooter(at.x, worldCentre(hero).y);
+    if (!isOutOfAim(shooter, aim)) return false;
     if (clock_ - lastMoveTap_ < MOVE_TAP_SECONDS) return false;  // already on its way
     const engine::Rect box = wall->getBoundingBox();
     const float wallLeft = wall->getParent()->convertToWorldSpace({box.getMinX(), box.getMinY()}).x;
     release();
-    tap({std::min(at.x, wallLeft - MOVE_TAP_WALL_GAP), aim.y});
+    tap({std::min(at.x, wallLeft - MOVE_TAP_WALL_GAP), aim.y - (shooter.y - at.y)});
     lastMoveTap_ = clock_;
     return true;
 }

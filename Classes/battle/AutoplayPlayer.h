@@ -41,12 +41,12 @@ public:
     static constexpr float RELEASE_EVERY_SECONDS = 4;
     // Shots leave the hero in a narrow cone: a target steeper than this (tangent) from the hero is
     // out of reach until the hero walks along the wall to its height.
-    static constexpr float STEEP_TANGENT = 0.3f;
+    static constexpr float STEEP_TANGENT = 0.25f;
     static constexpr float LEVEL_TOLERANCE = 25;
     static constexpr float MOVE_TAP_SECONDS = 0.6f;
     static constexpr float MOVE_TAP_WALL_GAP = 20;
     // An empty magazine refills faster with the finger lifted: lift it and wait until this share.
-    static constexpr float REFILLED_SHARE = 0.95f;
+    static constexpr float REFILLED_SHARE = 0.5f;
 
     static AutoplayPlayer* create(unsigned long seed);
 

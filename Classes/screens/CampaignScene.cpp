@@ -17,10 +17,12 @@
 #include "media/TextureCache.h"
 #include "progression/TreasuresDialog.h"
 #include "scene/Director.h"
+#include "screens/InventoryScene.h"
 #include "screens/MapScene.h"
 #include "screens/MapSelection.h"
 #include "screens/PageViewer.h"
 #include "screens/ShopScene.h"
+#include "screens/SkillsScene.h"
 
 namespace ww {
 
@@ -49,6 +51,16 @@ engine::Scene* CampaignScene::createScene(MenuFactory backToMenu) {
 
 std::string CampaignScene::getMapPicturePath(int chapter) {
     return MAP_PICTURE_PREFIX + std::to_string(chapter) + MAP_PICTURE_SUFFIX;
+}
+
+void CampaignScene::openInventory() {
+    if (engine::Scene* inventory = InventoryScene::createSceneFromLayout())
+        engine::Director::getInstance().pushScene(inventory, SCREEN_FADE_SECONDS);
+}
+
+void CampaignScene::openCharacters() {
+    if (engine::Scene* skills = SkillsScene::createSceneFromLayout())
+        engine::Director::getInstance().pushScene(skills, SCREEN_FADE_SECONDS);
 }
 
 bool CampaignScene::pushShop() {
@@ -203,8 +215,10 @@ bool CampaignScene::onAssignLayoutMember(const std::string& name, engine::Node* 
                               button);
         if (name == SHOP_MEMBER)
             button->setCallback([this] { openShop(); });
+        else if (name == INVENTORY_MEMBER)
+            button->setCallback([this] { openInventory(); });
         else
-            button->setEnabled(false);
+            button->setCallback([this] { openCharacters(); });
     } else {
         return false;
     }

@@ -77,10 +77,10 @@ public:
     static constexpr float SCREEN_FADE_SECONDS = 0.3f;
     // Pushes the shop on its "Misc" page (where the keys are sold); false when it cannot be built.
     static bool pushShop();
-    // The inventory and skills screens are not in the game yet: their buttons stay off.
-    void openInventory() {}
+    // Each pushes its screen over the campaign.
+    void openInventory();
     void openShop() { pushShop(); }
-    void openCharacters() {}
+    void openCharacters();
 
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     void onLayoutNodeLoaded(engine::Node* node) override;

@@ -10,7 +10,10 @@
 #include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
 #include "scene/Director.h"
+#include "screens/InventoryScene.h"
 #include "screens/PrepareDialog.h"
+#include "screens/ShopScene.h"
+#include "screens/SkillsScene.h"
 
 namespace ww {
 
@@ -63,6 +66,10 @@ void SurvivalPrepareScene::back() {
     loading->show();
 }
 
+void SurvivalPrepareScene::pushScene(engine::Scene* scene) {
+    if (scene) engine::Director::getInstance().pushScene(scene);
+}
+
 void SurvivalPrepareScene::setupButton(MenuButton* button, const char* titleKey, std::function<void()> press,
                                        bool enabled) {
     button->setTitle(Localization::getInstance()->getString(titleKey));
@@ -78,16 +85,18 @@ bool SurvivalPrepareScene::onAssignLayoutMember(const std::string& name, engine:
     }
     auto* button = dynamic_cast<MenuButton*>(node);
     if (!button) return false;
-    // The inventory, shop and skills screens are not in this build yet.
     if (name == BACK_MEMBER) {
         setupButton(
             button, "Back", [this] { back(); }, true);
     } else if (name == INVENTORY_MEMBER) {
-        setupButton(button, "Inventory", {}, false);
+        setupButton(
+            button, "Inventory", [] { pushScene(InventoryScene::createSceneFromLayout()); }, true);
     } else if (name == SHOP_MEMBER) {
-        setupButton(button, "Shop", {}, false);
+        setupButton(
+            button, "Shop", [] { pushScene(ShopScene::createScene()); }, true);
     } else if (name == CHARACTERS_MEMBER) {
-        setupButton(button, "Skills", {}, false);
+        setupButton(
+            button, "Skills", [] { pushScene(SkillsScene::createSceneFromLayout()); }, true);
     } else {
         return false;
     }

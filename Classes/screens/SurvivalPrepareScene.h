@@ -21,7 +21,7 @@ class PrepareDialog;
 // Every entry after a battle offers a fresh level: Play marks the level used, and the next entry
 // generates a new one; an entry after a pushed screen keeps it. Back, the dialog's close ("Menu")
 // and the Back key leave once, through a loading dialog, for the screen `back` makes (the main
-// menu). The inventory, shop and skills buttons stay off until those screens exist.
+// menu). The inventory, shop and skills buttons push their screens.
 class SurvivalPrepareScene : public engine::Node,
                              public engine::LayoutMemberAssigner,
                              public engine::LayoutNodeLoadedListener {
@@ -55,6 +55,7 @@ public:
     void onLayoutNodeLoaded(engine::Node* node) override;
 
 private:
+    static void pushScene(engine::Scene* scene);
     void setupButton(MenuButton* button, const char* titleKey, std::function<void()> press, bool enabled);
 
     PrepareDialog* dialog_ = nullptr;  // a child of the layout

@@ -178,15 +178,15 @@ def hero_skills(hero):
         meteor = grant("Meteor", [1, 2, 2], modifier("DamageFire", [5]))
         luck = reward_chance([0.05, 0.1, 0.15])
         s += [
-            [Skill("Wizard/Stormcall", 3, lightning, [plain(lightning, "LevelSpell")], "skill_wizard_stormcall.png",
-                   {"en": ("Stormcall", "Grants the Lightning spell, level %1."),
-                    "ru": ("Зов бури", "Даёт заклинание «Молния», уровень %1.")}),
+            [Skill("Wizard/Starfall", 3, meteor, [plain(meteor, "LevelSpell")], "skill_wizard_starfall.png",
+                   {"en": ("Starfall", "Grants the Meteor spell, level %1."),
+                    "ru": ("Звездопад", "Даёт заклинание «Метеор», уровень %1.")}),
              Skill("Wizard/Arcana", 3, magic, [plain(magic)], "skill_wizard_arcana.png",
                    {"en": ("Arcana", "Magical hits deal %1 more damage."),
                     "ru": ("Тайное знание", "Магические удары наносят на %1 больше урона.")}),
-             Skill("Wizard/Starfall", 3, meteor, [plain(meteor, "LevelSpell")], "skill_wizard_starfall.png",
-                   {"en": ("Starfall", "Grants the Meteor spell, level %1."),
-                    "ru": ("Звездопад", "Даёт заклинание «Метеор», уровень %1.")})],
+             Skill("Wizard/Stormcall", 3, lightning, [plain(lightning, "LevelSpell")], "skill_wizard_stormcall.png",
+                   {"en": ("Stormcall", "Grants the Lightning spell, level %1."),
+                    "ru": ("Зов бури", "Даёт заклинание «Молния», уровень %1.")})],
             [Skill("Wizard/Focus", 5, damage, [plain(damage)], "skill_wizard_focus.png",
                    {"en": ("Focus", "Every bolt deals %1 more damage."),
                     "ru": ("Сосредоточение", "Каждый заряд наносит на %1 больше урона.")}),

@@ -201,6 +201,10 @@ SCREEN_TEXTS = [
                                          "вычитается из каждого удара."),
     ("FireRate", "Fire rate:", "Скорострельность:"), ("WeaponRate", "shots of the weapon per second (@).",
                                                        "выстрелов оружия в секунду (@)."),
+    # The skills screen.
+    ("Upgrade", "Upgrade", "Улучшить"), ("Use", "Use", "В бой"),
+    ("SelectPosition", "Choose a place for the spell", "Выберите место для заклинания"),
+    ("Cooldown", "Recharge: %1 s", "Перезарядка: %1 с"), ("max", "max", "макс"),
     ("Resistance", "Resistance:", "Сопротивление:"), ("AmountResistance", "the share of fire and magic damage turned aside.",
                                                      "доля урона огнём и магией, которая отводится."),
 ]

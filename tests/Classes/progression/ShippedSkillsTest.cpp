@@ -199,7 +199,7 @@ TEST_F(ShippedSkillsTest, TemplatesStartWithTheirFirstSkill) {
             EXPECT_TRUE(RefPtr<Skill>(Skill::create(dictionaryGetString(skill.asValueMap(), "Name"), 0)));
         }
     }
-    RefPtr<Skill> wizardFirst(Skill::create("Wizard/Stormcall", 1));
+    RefPtr<Skill> wizardFirst(Skill::create("Wizard/Starfall", 1));
     EXPECT_TRUE(wizardFirst->isActive());
 }
 

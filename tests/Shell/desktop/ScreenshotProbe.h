@@ -71,6 +71,7 @@ inline testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 8
 // when the program, xvfb-run or the display is missing.
 class ScriptedRunTest : public testing::Test {
 protected:
+    // `folder` under the build's test data, emptied: one per test that may run beside another.
     void prepare(const std::string& folder) {
         program_ = std::filesystem::path(WW_BINARY_DIR) / "wallwarden";
         if (!std::filesystem::exists(program_))
@@ -92,13 +93,18 @@ protected:
         const std::filesystem::path scriptFile = dir_ / (name + ".script");
         std::ofstream(scriptFile) << script;
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
+        const std::filesystem::path data = dir_ / (name + "-data");
+        if (!settings_.empty()) {
+            std::filesystem::create_directories(data);
+            std::filesystem::copy_file(settings_, data / "UserDefault.plist");
+        }
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
                                     "xvfb-run -a -s '-screen 0 1280x800x24' '" +
                                     program_.string() + "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 " +
                                     options + " --frames " + std::to_string(frames) + " --script '" +
                                     scriptFile.string() + "' --screenshot '" + png + "' --data-dir '" +
-                                    (dir_ / (name + "-data")).string() + "' >'" + log + "' 2>&1";
+                                    data.string() + "' >'" + log + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
         if (readFile(log).find("built without SDL2") != std::string::npos)
             GTEST_SKIP() << "built without SDL2";
@@ -116,6 +122,8 @@ protected:
     }
 
     std::filesystem::path program_, dir_;
+    // The user settings each run starts with (a path under the sources), none when empty.
+    std::filesystem::path settings_;
 };
 
 }  // namespace screenshottest
