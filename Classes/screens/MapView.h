@@ -54,8 +54,7 @@ public:
     BattleMarker* getFirstActiveMarker() const;
 
     void onMarkerPressed(BattleMarker* marker);
-    // The seam to battle preparation: today the level starts through the application's start path
-    // with the last selected hero, after the energy check.
+    // Shows the preparation dialog for the level over the map (closing hides it, so does Back).
     void startBattlePrepare(Level* level);
     void askRemoveLock(BattleMarker* marker);
     void onLockRemoved(BattleMarker* marker);

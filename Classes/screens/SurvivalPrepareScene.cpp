@@ -11,6 +11,7 @@
 #include "layout/NodeClassLibrary.h"
 #include "scene/Director.h"
 #include "screens/PrepareDialog.h"
+#include "screens/ShopScene.h"
 
 namespace ww {
 
@@ -63,6 +64,11 @@ void SurvivalPrepareScene::back() {
     loading->show();
 }
 
+void SurvivalPrepareScene::openShop() {
+    if (engine::Scene* shop = ShopScene::createScene())
+        engine::Director::getInstance().pushScene(shop, SCREEN_FADE_SECONDS);
+}
+
 void SurvivalPrepareScene::setupButton(MenuButton* button, const char* titleKey, std::function<void()> press,
                                        bool enabled) {
     button->setTitle(Localization::getInstance()->getString(titleKey));
@@ -78,14 +84,13 @@ bool SurvivalPrepareScene::onAssignLayoutMember(const std::string& name, engine:
     }
     auto* button = dynamic_cast<MenuButton*>(node);
     if (!button) return false;
-    // The inventory, shop and skills screens are not in this build yet.
+    // The inventory and skills screens are not in this build yet.
     if (name == BACK_MEMBER) {
-        setupButton(
-            button, "Back", [this] { back(); }, true);
+        setupButton(button, "Back", [this] { back(); }, true);
     } else if (name == INVENTORY_MEMBER) {
         setupButton(button, "Inventory", {}, false);
     } else if (name == SHOP_MEMBER) {
-        setupButton(button, "Shop", {}, false);
+        setupButton(button, "Shop", [] { openShop(); }, true);
     } else if (name == CHARACTERS_MEMBER) {
         setupButton(button, "Skills", {}, false);
     } else {

@@ -21,7 +21,8 @@ class PrepareDialog;
 // Every entry after a battle offers a fresh level: Play marks the level used, and the next entry
 // generates a new one; an entry after a pushed screen keeps it. Back, the dialog's close ("Menu")
 // and the Back key leave once, through a loading dialog, for the screen `back` makes (the main
-// menu). The inventory, shop and skills buttons stay off until those screens exist.
+// menu). The shop is pushed over it with a fade; the inventory and skills buttons stay off until
+// those screens exist.
 class SurvivalPrepareScene : public engine::Node,
                              public engine::LayoutMemberAssigner,
                              public engine::LayoutNodeLoadedListener {
@@ -46,6 +47,7 @@ public:
     static SurvivalPrepareScene* create();
     bool init() override;
     void back();
+    static void openShop();
     bool isLevelUsed() const { return levelUsed_; }
     bool isLeaving() const { return leaving_; }
     PrepareDialog* getDialog() const { return dialog_; }
