@@ -49,6 +49,11 @@ protected:
     // A fresh wizard battle on 1-1 for `seconds` of game time in steps of `dt`, with `script`.
     void play(const std::string& name, double seconds, double dt, const std::string& script,
               Screenshot& shot) {
+        // Played as by someone who has seen the first battle's hints: their overlay would cover the
+        // buttons and hold the battle.
+        fs::create_directories(dir_ / (name + "-data"));
+        fs::copy_file(fs::path(WW_SOURCE_DIR) / "tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+                      dir_ / (name + "-data") / "UserDefault.plist", fs::copy_options::overwrite_existing);
         std::string scriptOption;
         if (!script.empty()) {
             const fs::path scriptFile = dir_ / (name + ".script");
