@@ -49,21 +49,12 @@ protected:
     // A fresh wizard battle on 1-1 for `seconds` of game time in steps of `dt`, with `script`.
     void play(const std::string& name, double seconds, double dt, const std::string& script,
               Screenshot& shot) {
-        // Played as by someone who has seen the first battle's hints: their overlay would cover the
-        // buttons and hold the battle.
-        fs::create_directories(dir_ / (name + "-data"));
-        fs::copy_file(fs::path(WW_SOURCE_DIR) / "tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      dir_ / (name + "-data") / "UserDefault.plist", fs::copy_options::overwrite_existing);
         std::string scriptOption;
         if (!script.empty()) {
             const fs::path scriptFile = dir_ / (name + ".script");
             std::ofstream(scriptFile) << script;
             scriptOption = " --script '" + scriptFile.string() + "'";
         }
-        // A player who has seen the tutorials: their overlays would pause the battle and take taps.
-        fs::create_directories(dir_ / (name + "-data"));
-        fs::copy_file(fs::path(WW_SOURCE_DIR) / "tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      dir_ / (name + "-data") / "UserDefault.plist", fs::copy_options::overwrite_existing);
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
         // A player who has seen the tutorials: their overlays would hold the battle.
         const fs::path data = dir_ / (name + "-data");
