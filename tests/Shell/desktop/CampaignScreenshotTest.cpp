@@ -51,7 +51,9 @@ protected:
         if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
             GTEST_SKIP()
                 << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "campaign-screenshot";
+        // A folder per test: ctest runs them side by side.
+        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "campaign-screenshot" /
+               testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         if (std::system(

@@ -56,6 +56,10 @@ protected:
             scriptOption = " --script '" + scriptFile.string() + "'";
         }
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
+        // A player who has seen the tutorials: their overlays would hold the battle.
+        fs::create_directories(dir_ / (name + "-data"));
+        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+                      dir_ / (name + "-data") / "UserDefault.plist", fs::copy_options::overwrite_existing);
         const int frames = static_cast<int>(seconds / dt + 0.5);
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
