@@ -49,6 +49,8 @@ void MapView::onMarkerPressed(BattleMarker* marker) {
 void MapView::startBattlePrepare(Level* level) {
     PrepareDialog* dialog = PrepareDialog::createFromLayout(level);
     if (!dialog) return;
+    dialog->setCloseCallback([](PrepareDialog* shown) { shown->hide(true); });
+    dialog->setAllowHideOnEscape(true);
     dialog->setHideOnPlay(true);
     dialog->show();
 }

@@ -67,7 +67,7 @@ void SurvivalPrepareScene::back() {
 }
 
 void SurvivalPrepareScene::pushScene(engine::Scene* scene) {
-    if (scene) engine::Director::getInstance().pushScene(scene);
+    if (scene) engine::Director::getInstance().pushScene(scene, SCREEN_FADE_SECONDS);
 }
 
 void SurvivalPrepareScene::setupButton(MenuButton* button, const char* titleKey, std::function<void()> press,

@@ -45,7 +45,10 @@ def item_button(root_dir):
 
 
 def item_button_buy(root_dir):
+    # The price sits right of the badge's coin, in the text font (the title font is too big for it).
     badge = menu_button("BuyButton", "0", frame=C + "buy_badge.png", size=(96, 36), Position=pair(CELL / 2, -14))
+    title = badge["Children"][0]["Children"][1]
+    title.update(Font=TEXT_FONT, Position=pair("60%", "50%"))
     write(root_dir, "ItemButtonBuy", node(Class="ItemButtonBuy", ContentSize=pair(CELL, CELL), Anchor=pair(0.5, 0.5),
                                           children=item_button_children() + [badge]))
 
@@ -67,7 +70,7 @@ def potion_selector(root_dir):
     root = node(Class="PotionSelector", children=[
         label("Potions", Member="Title", Position=pair(0, 70), Scale=0.6, Color="#ffd040")] + buttons + [
         node("Label", Member="Description", Font=TEXT_FONT, Text="", Alignment="Center", Anchor=pair(0.5, 0.5),
-             Position=pair(0, -80), Scale=0.5, Visible=False)])
+             Position=pair(0, -92), Scale=0.5, Visible=False)])
     write(root_dir, "PotionSelector", root)
 
 

@@ -30,8 +30,8 @@ protected:
             files.getSearchPaths());
         ww::GameRegistry::registerLayoutClasses();
         ww::Localization::getInstance()->setLanguage("en");
-        for (const char* sheet :
-             {"LayoutImages/Map.plist", "LayoutImages/MapParts.plist", "Images/Potions.plist"})
+        for (const char* sheet : {"LayoutImages/Map.plist", "LayoutImages/MapParts.plist",
+                                  "Images/Potions.plist", "LayoutImages/MoneyPack.plist"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         engine::TextureCache::getInstance().setDecodeOnRequest(true);
     }

@@ -27,7 +27,7 @@ using namespace ww;
 
 namespace {
 
-// Chapter 1's shipped map on screen, taking taps.
+// Chapter 1's shipped map on screen, taking taps; a marker's press shows the preparation dialog.
 class MapViewTest : public campaigntest::CampaignFixture {
 protected:
     void openMap() {
@@ -54,9 +54,7 @@ protected:
         return centreOf(m);
     }
 
-    MapScene* map = nullptr;
-    MapView* view = nullptr;
-    // The levels of the preparation dialogs shown over the map, in order of arrival.
+    // The levels of the preparation dialogs shown over the map (a marker's press opens one).
     std::vector<std::string> prepared() const {
         std::vector<std::string> levels;
         for (engine::Node* child : scene->getChildren())
@@ -64,6 +62,9 @@ protected:
                 levels.push_back(dialog->getLevel() ? dialog->getLevel()->getName() : "");
         return levels;
     }
+
+    MapScene* map = nullptr;
+    MapView* view = nullptr;
 };
 
 TEST_F(MapViewTest, MarkersAreTheChapterLevelsThatExist) {

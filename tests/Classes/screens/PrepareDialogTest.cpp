@@ -232,12 +232,14 @@ TEST_F(PrepareDialogTest, ReplayRestartsOnceAndTakesOnePotion) {
     ASSERT_TRUE(battle);
     give(POTION, 2);
     battle->replay();
-    auto* dialog = NodeExtension::findChildOfType<PrepareDialog>(director().getRunningScene());
+    // Held: the dialog leaves the scene once hidden, and a late Play must still be harmless.
+    engine::RefPtr<PrepareDialog> dialog =
+        NodeExtension::findChildOfType<PrepareDialog>(director().getRunningScene());
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isReplayBattle());
     EXPECT_TRUE(battle->isPaused());
     EXPECT_EQ(dialog->getPlayButton()->getTitle(), Localization::getInstance()->getString("Replay"));
-    selectPotion(dialog, POTION);
+    selectPotion(dialog.get(), POTION);
     dialog->play();
     dialog->play();
     frames(60);

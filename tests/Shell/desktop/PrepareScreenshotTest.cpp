@@ -1,0 +1,195 @@
+// Plays the way into a battle in a real window on a virtual display (Xvfb with Mesa's software
+// renderer) by scripted taps at the layouts' member positions, and probes the pictures: the
+// preparation dialog over the campaign map, the loading screen's monster, the battle, the survival
+// screen, and the replay dialog after a defeat.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ScreenshotProbe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screenshottest::near;
+using screenshottest::readFile;
+using screenshottest::Rgb;
+using screenshottest::Screenshot;
+
+// Design points (y up) in a 1024 x 768 window.
+const engine::Vec2 MENU_CAMPAIGN{342, 330}, MENU_SURVIVAL{682, 330};
+const engine::Vec2 CHAPTER_ONE{512, 380};
+const engine::Vec2 MARKER_1_1{180, 251};
+const engine::Vec2 HEALTH_POTION{295, 290};  // the first cell of the potion row
+const engine::Vec2 PLAY{742, 125};
+const engine::Vec2 PLAY_TITLE_LEFT{660, 125};  // "Replay" reaches here, "Play" does not
+const engine::Vec2 WITCHER_FACE{362, 580}, GNOME_FACE{512, 580};
+const engine::Vec2 WITCHER_CELL_RIM{308, 568}, GNOME_CELL_RIM{459, 568};
+const engine::Vec2 POTION_CELL_RIM{259, 290}, BUY_BADGE{300, 238};
+const engine::Vec2 GAUGES[] = {{380, 491}, {530, 491}, {680, 491}};
+const engine::Vec2 LOADING_CHARACTER{500, 380};
+const engine::Vec2 WALL{250, 350}, WALL_FOOT{230, 100}, HEAL_BUTTON{265, 100};
+const engine::Vec2 SURVIVAL_BACK{120, 725}, SURVIVAL_WITCHER_FACE{362, 545};
+
+const Rgb SKIN{239, 218, 187};
+const Rgb GOLD_RIM{243, 204, 102};
+
+bool dark(Rgb c) {
+    return c.r < 90 && c.g < 90 && c.b < 90;
+}
+bool bright(Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
+bool gold(Rgb c) {
+    return c.r > 200 && c.g > 150 && c.b < 120;
+}
+bool blue(Rgb c) {
+    return c.b > c.r + 60;
+}
+bool green(Rgb c) {
+    return c.g > c.r + 30 && c.g > c.b + 20;
+}
+bool crackRed(Rgb c) {
+    return c.r > 120 && c.g < 60 && c.b < 60;
+}
+bool stoneGrey(Rgb c) {
+    return std::abs(c.r - c.b) < 14 && c.r > 70 && c.r < 200;
+}
+// The loading screen's night is purple; the monster's greys and greens are not.
+bool notNight(Rgb c) {
+    return c.g >= c.b - 5 && c.g > 45;
+}
+
+std::string tap(int frame, engine::Vec2 at) {
+    return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
+           std::to_string(static_cast<int>(at.y)) + "\n";
+}
+std::string key(int frame, const char* name) {
+    return "frame " + std::to_string(frame) + " key " + name + "\n";
+}
+
+// Menu, Campaign, chapter 1, marker 1-1: the dialog is up from frame 500.
+const std::string TO_DIALOG = tap(150, MENU_CAMPAIGN) + tap(220, CHAPTER_ONE) + tap(440, MARKER_1_1);
+const std::string TO_PLAY = TO_DIALOG + tap(500, HEALTH_POTION) + tap(540, PLAY);
+// The first level at once, the wall hit, the hero killed; the defeat screen takes taps from 2 s.
+const std::string TO_DEFEAT = key(100, "W") + key(110, "H");
+const std::string TO_REPLAY_DIALOG = TO_DEFEAT + tap(260, {512, 384});
+
+class PrepareScreenshotTest : public testing::Test {
+protected:
+    void SetUp() override {
+        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
+        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP()
+                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
+        dir_ = fs::path(WW_BINARY_DIR) / "test-data" /
+               (std::string("prepare-screenshot-") +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (std::system(
+                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
+                    .c_str()) != 0)
+            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+    }
+    // A fresh game with `script` for `frames` frames of `dt` seconds; the last picture and the log.
+    void play(const std::string& name, const std::string& options, const std::string& script, int frames,
+              Screenshot& shot, const char* dt = "0.0166667") {
+        const fs::path scriptFile = dir_ / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
+        const std::string command = "cd '" WW_SOURCE_DIR
+                                    "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                    "xvfb-run -a -s '-screen 0 1280x800x24' '" +
+                                    program_.string() + "' --window 1024x768 --seed 3 --fixed-dt " + dt +
+                                    " --frames " + std::to_string(frames) + " " + options + " --script '" +
+                                    scriptFile.string() + "' --screenshot '" + png + "' --data-dir '" +
+                                    (dir_ / (name + "-data")).string() + "' >'" + log + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
+        lastLog_ = readFile(log);
+        if (lastLog_.find("built without SDL2") != std::string::npos) GTEST_SKIP() << "built without SDL2";
+        EXPECT_EQ(lastLog_.find("E/assert"), std::string::npos) << lastLog_;
+        ASSERT_TRUE(shot.load(png)) << lastLog_;
+        ASSERT_EQ(shot.width(), 1024);
+        ASSERT_EQ(shot.height(), 768);
+    }
+
+    fs::path program_, dir_;
+    std::string lastLog_;
+};
+
+// The marker opens the dialog: the chosen hero lit in the gold cell, the others dark, the energy
+// gauges, the selected potion's cell with its buy badge (none owned), "Play".
+TEST_F(PrepareScreenshotTest, MarkerOpensTheDialogWithHeroesGaugesPotionsAndPlay) {
+    Screenshot shot;
+    play("dialog", "", TO_DIALOG + tap(500, HEALTH_POTION), 560, shot);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_TRUE(near(shot.at(WITCHER_FACE.x, WITCHER_FACE.y), SKIN, 12));
+    EXPECT_TRUE(dark(shot.at(GNOME_FACE.x, GNOME_FACE.y)));
+    EXPECT_TRUE(near(shot.at(WITCHER_CELL_RIM.x, WITCHER_CELL_RIM.y), GOLD_RIM, 20));
+    EXPECT_FALSE(gold(shot.at(GNOME_CELL_RIM.x, GNOME_CELL_RIM.y)));
+    for (const engine::Vec2& gauge : GAUGES) EXPECT_TRUE(blue(shot.at(gauge.x, gauge.y))) << gauge.x;
+    EXPECT_TRUE(gold(shot.at(POTION_CELL_RIM.x, POTION_CELL_RIM.y)));
+    EXPECT_TRUE(green(shot.at(BUY_BADGE.x, BUY_BADGE.y)));
+    EXPECT_GT(shot.count(PLAY, 80, 20, green), 1000);
+    EXPECT_LT(shot.count(PLAY_TITLE_LEFT, 12, 12, bright), 20);  // "Play", not "Replay"
+}
+
+// Play: a monster of the level on the loading screen, then the battle with its wall.
+TEST_F(PrepareScreenshotTest, PlayLoadsBehindAMonsterThenShowsTheBattle) {
+    // Long frames, so that the monster has faded in before the few frames of loading end. Its
+    // atlas comes from the loader thread, a frame or two later on a busy machine: a few tries.
+    int monsterPixels = 0;
+    for (int frame : {543, 545, 548, 552}) {
+        Screenshot loading;
+        play("loading-" + std::to_string(frame), "", TO_PLAY, frame, loading, "0.1");
+        if (HasFatalFailure() || IsSkipped()) return;
+        monsterPixels = loading.count(LOADING_CHARACTER, 80, 100, notNight);
+        if (monsterPixels > 500) break;
+    }
+    EXPECT_GT(monsterPixels, 500);
+
+    Screenshot battle;
+    play("battle", "", TO_PLAY, 700, battle);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(battle.count(WALL, 40, 100, stoneGrey), 300);
+    EXPECT_NE(lastLog_.find("game/start_level/1-1"), std::string::npos);
+}
+
+TEST_F(PrepareScreenshotTest, MenuSurvivalShowsTheSurvivalScreen) {
+    Screenshot shot;
+    play("survival", "", tap(150, MENU_SURVIVAL), 260, shot);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(shot.count(SURVIVAL_BACK, 60, 20, green), 500);
+    EXPECT_TRUE(near(shot.at(SURVIVAL_WITCHER_FACE.x, SURVIVAL_WITCHER_FACE.y), SKIN, 12));
+}
+
+// After a defeat the tap opens the dialog titled "Replay"; its Play restarts the battle in place and
+// the wall hit before the defeat is whole again.
+TEST_F(PrepareScreenshotTest, DefeatLeadsToTheReplayDialogAndPlayMendsTheWall) {
+    Screenshot hit;
+    play("hit", "--level 1-1 --dev", key(100, "W"), 106, hit);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(hit.count(WALL_FOOT, 60, 60, crackRed), 300);
+    EXPECT_GT(hit.count(HEAL_BUTTON, 25, 25, green), 100);
+
+    Screenshot dialog;
+    play("replay-dialog", "--level 1-1 --dev", TO_REPLAY_DIALOG, 320, dialog);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_TRUE(near(dialog.at(WITCHER_FACE.x, WITCHER_FACE.y), SKIN, 12));
+    EXPECT_GT(dialog.count(PLAY_TITLE_LEFT, 12, 12, bright), 100);  // "Replay"
+
+    Screenshot replayed;
+    play("replayed", "--level 1-1 --dev", TO_REPLAY_DIALOG + tap(340, PLAY), 420, replayed);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_NE(lastLog_.find("game/restart/1-1"), std::string::npos);
+    EXPECT_LT(replayed.count(WALL_FOOT, 60, 60, crackRed), 20);
+    EXPECT_LT(replayed.count(HEAL_BUTTON, 25, 25, green), 20);
+    EXPECT_GT(replayed.count(WALL, 40, 100, stoneGrey), 300);
+}
+
+}  // namespace
