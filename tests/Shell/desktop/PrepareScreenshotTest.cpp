@@ -34,7 +34,7 @@ const engine::Vec2 LOADING_CHARACTER{500, 380};
 const engine::Vec2 WALL{250, 350}, WALL_FOOT{230, 100}, HEAL_BUTTON{265, 100};
 const engine::Vec2 SURVIVAL_BACK{120, 725}, SURVIVAL_WITCHER_FACE{362, 545};
 
-const Rgb SKIN{239, 218, 187};
+const Rgb SKIN{215, 185, 158};
 const Rgb GOLD_RIM{243, 204, 102};
 
 bool dark(Rgb c) {
@@ -101,6 +101,10 @@ protected:
               Screenshot& shot, const char* dt = "0.0166667") {
         const fs::path scriptFile = dir_ / (name + ".script");
         std::ofstream(scriptFile) << script;
+        // A player who has seen the chapter intro and the tutorials: they would take the script's taps.
+        fs::create_directories(dir_ / (name + "-data"));
+        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+                      dir_ / (name + "-data") / "UserDefault.plist", fs::copy_options::overwrite_existing);
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
