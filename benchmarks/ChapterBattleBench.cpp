@@ -19,6 +19,7 @@
 #include "platform/FileUtils.h"
 #include "platform/UserDefault.h"
 #include "progression/Profile.h"
+#include "render/RecordingRenderer.h"
 #include "scene/Director.h"
 #include "units/TeamComponent.h"
 
@@ -28,13 +29,15 @@ constexpr float FRAME = 1.0f / 60;
 constexpr int MEASURED_FRAMES = 600;
 
 // A whole battle frame at scale: monsters on all six lines walking and fighting, the hero holding
-// its fire on the field so bolts are always in flight, the wall, physics, effects and spawning.
+// its fire on the field so bolts are always in flight, the wall, physics, effects and spawning,
+// and the frame drawn into a recording renderer (vertices built and copied as a real one takes them).
 class CrowdedBattle {
 public:
     explicit CrowdedBattle(int monsters) {
         std::string pattern = (std::filesystem::temp_directory_path() / "ww-bench-crowd-XXXXXX").string();
         if (::mkdtemp(pattern.data())) dataDir_ = pattern + "/";
         engine::Director::getInstance().reset();
+        engine::Director::getInstance().setRenderer(&renderer_);
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
         files.setWritablePath(dataDir_);
@@ -69,6 +72,7 @@ public:
     ~CrowdedBattle() {
         battle_ = nullptr;
         engine::Director::getInstance().reset();
+        engine::Director::getInstance().setRenderer(nullptr);
         ww::PhysicsSystem::getInstance().stopSimulation();
         ww::PhysicsSystem::getInstance().destroyBodies();
         ww::TeamComponent::reset();
@@ -80,8 +84,10 @@ public:
         if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
     }
     bool ready() const { return battle_ != nullptr; }
+    std::size_t drawCalls() const { return renderer_.draws.size(); }
 
 private:
+    engine::RecordingRenderer renderer_;
     std::string dataDir_;
     engine::RefPtr<ww::Level> level_;
     engine::RefPtr<ww::GameScene> battle_;
@@ -98,6 +104,7 @@ void BM_CrowdedBattleFrame(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["draw_calls"] = static_cast<double>(battle.drawCalls());
 }
 BENCHMARK(BM_CrowdedBattleFrame)
     ->Arg(300)

@@ -3,6 +3,7 @@
 add_test(NAME replay.RecordedAutoplayBattleReplaysToTheSameDigests
          COMMAND ${CMAKE_COMMAND} -DWALLWARDEN=$<TARGET_FILE:wallwarden> -DWORK=${CMAKE_BINARY_DIR}/replay-test
                  -DLEVEL=1-1 -DSEED=3 -DOTHER_SEED=4 -DFRAMES=1800
+                 -DSETTINGS=${CMAKE_SOURCE_DIR}/tests/fixtures/scripts/tutorials_done/UserDefault.plist
                  -P ${CMAKE_SOURCE_DIR}/tests/support/ReplayCheck.cmake)
 set_tests_properties(replay.RecordedAutoplayBattleReplaysToTheSameDigests PROPERTIES TIMEOUT 600)
 # A headless autoplay battle that ends (the hero killed by the dev key) prints its result line

@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
+#include "media/Label.h"
 #include "media/ScrollView.h"
 #include "scene/Director.h"
 
@@ -32,6 +33,11 @@ bool CreditsScene::onAssignLayoutMember(const std::string& name, engine::Node* n
         scrollView_ = dynamic_cast<engine::ScrollView*>(node);
         return scrollView_ != nullptr;
     }
+    if (name == TEXT_MEMBER) {
+        if (auto* label = dynamic_cast<engine::Label*>(node))
+            label->setString(Localization::getInstance()->getString(label->getString()));
+        return true;
+    }
     if (name == BACK_MEMBER) {
         auto* button = dynamic_cast<MenuButton*>(node);
         if (!button) return false;
@@ -48,7 +54,8 @@ void CreditsScene::onLayoutNodeLoaded(engine::Node*) {
     engine::Node* container = scrollView_->getContainer();
     const float middle = scrollView_->getContainerSize().width / 2;
     for (int tag : CENTRED_TAGS) {
-        auto* label = dynamic_cast<BMLabel*>(NodeExtension::getChildByTagRecursively(container, tag));
+        // Only the page's own children: a label's glyphs carry their index as tag too.
+        auto* label = dynamic_cast<BMLabel*>(container->getChildByTag(tag));
         if (!label) continue;
         label->setAnchorPoint({0.5f, label->getAnchorPoint().y});
         label->setPositionX(middle);

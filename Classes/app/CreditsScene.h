@@ -12,6 +12,7 @@ namespace ww {
 
 // The credits page pushed over the menu (layout LAYOUT): a scroll view opened at the top of its
 // content, its headings (tags 1-4) centred, and Back, "BackButton" or the tag-222 node pop it.
+// Each TEXT_MEMBER label's layout text is a text key, shown in the player's language.
 class CreditsScene : public engine::Node,
                      public engine::LayoutMemberAssigner,
                      public engine::LayoutNodeLoadedListener {
@@ -21,6 +22,7 @@ public:
     static constexpr const char* SCROLL_MEMBER = "ScrollView";
     static constexpr const char* BACK_MEMBER = "BackButton";
     static constexpr const char* BACK_TEXT_KEY = "Back";
+    static constexpr const char* TEXT_MEMBER = "CreditsText";
     static constexpr int BACK_TAG = 222;
     static constexpr int CENTRED_TAGS[] = {1, 2, 3, 4};
 

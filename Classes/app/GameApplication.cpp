@@ -126,7 +126,9 @@ bool GameApplication::applicationDidFinishLaunching() {
     setupAnalytics();
 
     logStep(18, "game-wide listeners");
-    GameListenersHolder::getInstance().setupDefaultListeners();
+    // A player that plays itself needs no teaching, and a tutorial's pause would hold its battle.
+    GameListenersHolder::getInstance().setupDefaultListeners(
+        engine::ShellBridge::getInstance().getMetaDataValue(AUTOPLAY_KEY).empty());
     return true;
 }
 

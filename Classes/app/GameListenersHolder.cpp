@@ -1,6 +1,12 @@
 #include "app/GameListenersHolder.h"
 
+#include "app/ChapterIntroListener.h"
 #include "base/Log.h"
+#include "battle/TutorialControl.h"
+#include "battle/TutorialEquip.h"
+#include "battle/TutorialSkills.h"
+#include "battle/TutorialSpellUsage.h"
+#include "battle/TutorialWallHeal.h"
 
 namespace ww {
 
@@ -33,10 +39,15 @@ void GameListenersHolder::notify(const std::string& eventName, GameListener* lis
     if (!listener->shouldTrack()) connections_.erase(listener);
 }
 
-void GameListenersHolder::setupDefaultListeners() {
-    // In this order, as each lands: ChapterIntroListener, then the tutorials TutorialWallHeal,
-    // TutorialSpellUsage, TutorialControl, TutorialSkills, TutorialEquip. None exists yet, e.g.:
-    //     registerListener(ChapterIntroListener::create());
+void GameListenersHolder::setupDefaultListeners(bool tutorials) {
+    // In this order: the chapter intro, then the tutorials.
+    registerListener(ChapterIntroListener::create());
+    if (!tutorials) return;
+    registerListener(TutorialWallHeal::create());
+    registerListener(TutorialSpellUsage::create());
+    registerListener(TutorialControl::create());
+    registerListener(TutorialSkills::create());
+    registerListener(TutorialEquip::create());
 }
 
 }  // namespace ww

@@ -27,8 +27,9 @@ public:
     void registerListener(GameListener* listener);
     // Passes one event on while the listener tracks; disconnects it once it has stopped.
     void notify(const std::string& eventName, GameListener* listener, void* payload);
-    // Registers the game's standard listeners.
-    void setupDefaultListeners();
+    // Registers the game's standard listeners; the first-time tutorials only with `tutorials` (an
+    // autoplayed battle has no reader for them: their overlays would stop it).
+    void setupDefaultListeners(bool tutorials = true);
 
     const std::vector<engine::RefPtr<GameListener>>& getListeners() const { return listeners_; }
 

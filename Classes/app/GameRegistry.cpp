@@ -43,6 +43,7 @@
 #include "progression/EquipmentComponent.h"
 #include "progression/SkillsComponent.h"
 #include "screens/HeroSelector.h"
+#include "screens/SkillButton.h"
 #include "units/AnimationComponent.h"
 #include "units/BloodComponent.h"
 #include "units/DeathComponent.h"
@@ -145,7 +146,7 @@ void GameRegistry::registerLayoutClasses() {
     // "Banner" BannerNode
     library.registerClass<RewardNode>(RewardNode::LAYOUT_CLASS_NAME);
     library.registerClass<BMLabel>(BMLabel::LAYOUT_CLASS_NAME);
-    // "SkillButton" SkillButton
+    library.registerClass<SkillButton>(SkillButton::LAYOUT_CLASS_NAME);
 }
 
 }  // namespace ww

@@ -136,7 +136,7 @@ void MainMenuScene::switchLanguage() {
 void MainMenuScene::playCampaign() {
     StartBattle startBattle = startBattle_;
     engine::Director::getInstance().replaceScene(
-        CampaignScene::createScene(startBattle, [startBattle] { return createScene(startBattle); }));
+        CampaignScene::createScene([startBattle] { return createScene(startBattle); }));
 }
 
 void MainMenuScene::enableDevKeys(engine::Scene* scene) {

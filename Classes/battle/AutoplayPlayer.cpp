@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "battle/GameScene.h"
+#include "battle/HeroStatusBar.h"
 #include "battle/RunesDialog.h"
+#include "battle/SpeedButton.h"
 #include "battle/Wall.h"
 #include "battle/WallHealth.h"
 #include "battle/WallPart.h"
@@ -87,9 +89,38 @@ std::vector<AutoplayPlayer::Monster> AutoplayPlayer::visibleMonsters(const GameS
         // A monster at the right edge shows part of its body: the finger goes on what shows.
         if (at.x <= wall || at.x >= right + EDGE_MARGIN) continue;
         at.x = std::min(at.x, right - EDGE_INSET);
-        monsters.push_back({at, health->getHealth(), health->getMaxHealth()});
+        const float top = worldCentre(unit).y + unit->getBoundingBox().size.height / 2;
+        monsters.push_back({at, health->getHealth(), health->getMaxHealth(), std::max(0.0f, top - at.y)});
     }
     return monsters;
+}
+
+std::vector<engine::Rect> AutoplayPlayer::buttonBoxes(const GameScene& battle) const {
+    std::vector<engine::Rect> boxes;
+    std::vector<const engine::Node*> buttons(battle.getSpellControls().begin(),
+                                             battle.getSpellControls().end());
+    buttons.push_back(battle.getSpeedButton());
+    for (const engine::Node* button : buttons) {
+        if (!button || !button->isVisible() || !button->getParent()) continue;
+        const engine::Rect box = button->getBoundingBox();
+        const engine::Vec2 low = button->getParent()->convertToWorldSpace({box.getMinX(), box.getMinY()});
+        const engine::Vec2 high = button->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+        boxes.emplace_back(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    return boxes;
+}
+
+engine::Vec2 AutoplayPlayer::touchPoint(const Monster& monster, const std::vector<engine::Rect>& buttons) {
+    auto covered = [&buttons](const engine::Vec2& point) {
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [&point](const engine::Rect& box) { return box.containsPoint(point); });
+    };
+    // The middle of the body first, then higher up it, clear of a button drawn over the monster.
+    for (const float share : {0.4f, 0.7f, 0.9f}) {
+        const engine::Vec2 point = monster.position + engine::Vec2(0, share * monster.height);
+        if (!covered(point)) return point;
+    }
+    return monster.position + engine::Vec2(0, 0.4f * monster.height);
 }
 
 float AutoplayPlayer::wallX(const GameScene& battle) const {
@@ -195,13 +226,22 @@ void AutoplayPlayer::fire(GameScene& battle, const std::vector<Monster>& monster
         release();
         return;
     }
-    if (walkHeroLevelWith(battle, monsters[static_cast<std::size_t>(target)].position)) return;
+    const engine::Vec2 body = touchPoint(monsters[static_cast<std::size_t>(target)], buttonBoxes(battle));
+    if (walkHeroLevelWith(battle, body)) return;
     if (holding_ && clock_ - heldSince_ >= RELEASE_EVERY_SECONDS) {
         release();
         return;
     }
-    const engine::Vec2 aim =
-        monsters[static_cast<std::size_t>(target)].position + engine::Vec2(jitter(), jitter());
+    if (const HeroStatusBar* bar = battle.getStatusBar()) {
+        const float ammo = bar->getAmmoShare();
+        if (ammo <= 0.01f) waitingForAmmo_ = true;
+        if (waitingForAmmo_ && ammo < REFILLED_SHARE) {
+            release();
+            return;
+        }
+        waitingForAmmo_ = false;
+    }
+    const engine::Vec2 aim = body + engine::Vec2(jitter(), jitter());
     engine::InputQueue& input = engine::InputQueue::getInstance();
     if (!holding_) {
         input.touchBegan(aim.x, aim.y);
@@ -222,13 +262,15 @@ bool AutoplayPlayer::walkHeroLevelWith(GameScene& battle, const engine::Vec2& ai
     const engine::Node* hero = battle.getHero();
     const Wall* wall = battle.getWall();
     if (!hero || !wall || !hero->getParent() || !wall->getParent()) return false;
+    // Shots leave from the weapon held up at the body's middle, not from the feet.
     const engine::Vec2 at = worldPosition(hero);
-    if (!isOutOfAim(at, aim)) return false;
+    const engine::Vec2 shooter(at.x, worldCentre(hero).y);
+    if (!isOutOfAim(shooter, aim)) return false;
     if (clock_ - lastMoveTap_ < MOVE_TAP_SECONDS) return false;  // already on its way
     const engine::Rect box = wall->getBoundingBox();
     const float wallLeft = wall->getParent()->convertToWorldSpace({box.getMinX(), box.getMinY()}).x;
     release();
-    tap({std::min(at.x, wallLeft - MOVE_TAP_WALL_GAP), aim.y});
+    tap({std::min(at.x, wallLeft - MOVE_TAP_WALL_GAP), aim.y - (shooter.y - at.y)});
     lastMoveTap_ = clock_;
     return true;
 }

@@ -21,7 +21,8 @@ class GameScene;
 // weakest wall part when it is badly hurt; tap a lit spell button and release the aim where most
 // monsters stand; otherwise hold a finger on the monster nearest to the wall (weighted by how much
 // health it carries), following it, and lift it when nothing is left to shoot. A target too steep
-// for the hero's aim is first met by walking the hero along the wall (a tap left of the wall).
+// for the hero's aim is first met by walking the hero along the wall (a tap left of the wall). When
+// the ammunition bar runs empty the finger lifts until the bar is full again.
 //
 // It never pauses and never touches the speed button. Its own choices draw from its own generator
 // (seeded from --seed), never from the game's, so a replay without it draws the same numbers.
@@ -40,10 +41,12 @@ public:
     static constexpr float RELEASE_EVERY_SECONDS = 4;
     // Shots leave the hero in a narrow cone: a target steeper than this (tangent) from the hero is
     // out of reach until the hero walks along the wall to its height.
-    static constexpr float STEEP_TANGENT = 0.3f;
+    static constexpr float STEEP_TANGENT = 0.25f;
     static constexpr float LEVEL_TOLERANCE = 25;
     static constexpr float MOVE_TAP_SECONDS = 0.6f;
     static constexpr float MOVE_TAP_WALL_GAP = 20;
+    // An empty magazine refills faster with the finger lifted: lift it and wait until this share.
+    static constexpr float REFILLED_SHARE = 0.5f;
 
     static AutoplayPlayer* create(unsigned long seed);
 
@@ -51,9 +54,12 @@ public:
         engine::Vec2 position;  // world (design) space
         float health = 0;
         float maxHealth = 0;
+        float height = 0;  // of the body drawn above the feet
     };
     // The monster a person would shoot first: the lowest (distance to the wall - weight x threat).
     static int pickTarget(const std::vector<Monster>& monsters, float wallX);
+    // Where a finger goes to shoot the monster: on its body, above any button drawn over it.
+    static engine::Vec2 touchPoint(const Monster& monster, const std::vector<engine::Rect>& buttons);
     // Whether a target at `aim` lies too steep from the hero at `hero` to be hit from there.
     static bool isOutOfAim(const engine::Vec2& hero, const engine::Vec2& aim);
     // The monster position with the most others within the radius (ties: the one nearer the wall).
@@ -71,6 +77,7 @@ private:
 
     GameScene* scene() const;
     std::vector<Monster> visibleMonsters(const GameScene& battle) const;
+    std::vector<engine::Rect> buttonBoxes(const GameScene& battle) const;
     float wallX(const GameScene& battle) const;
     void decide(GameScene& battle);
     bool swipeRunes(GameScene& battle);
@@ -91,6 +98,7 @@ private:
     float lastMoveTap_ = -1000;
     bool holding_ = false;
     bool aimPending_ = false;
+    bool waitingForAmmo_ = false;
     engine::Vec2 fingerAt_;
 };
 

@@ -62,6 +62,7 @@
 #include "scene/Director.h"
 #include "screens/GameOverScene.h"
 #include "screens/PrepareDialog.h"
+#include "screens/QuestSteps.h"
 #include "units/AnimationComponent.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
@@ -450,7 +451,7 @@ engine::Node* GameScene::addPlayer(Prefab* prefab, const engine::Vec2& point) {
     if (heroHealth_) heroHealth_->addListener(this);
     heroWeapon_ = findComponent<WeaponComponent>(hero);
     if (heroWeapon_) heroWeapon_->addListener(this);
-    // Lasting packs (potions bought between battles) reach the hero before it enters the field.
+    // The lasting effect packs kept between battles reach the hero before it enters the field.
     StaticEffectsManager* lasting = Profile::getInstance()->getStaticEffectsManager();
     EffectsComponent* effects = findComponent<EffectsComponent>(hero);
     if (lasting && effects) effects->addPermanentEffects(lasting->getEffects());
@@ -714,7 +715,11 @@ void GameScene::leaveBattleThenOfferRating() {
 }
 
 void GameScene::showEndQuestThen(std::function<void()> next) {
-    if (next) next();
+    // The quest replaces this battle's scene: the battle is kept until `next` has run.
+    engine::RefPtr<GameScene> keep(this);
+    QuestSteps::showEndQuestThen(level_.get(), [keep, next = std::move(next)] {
+        if (next) next();
+    });
 }
 
 void GameScene::victoryPressed() {

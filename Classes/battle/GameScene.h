@@ -159,13 +159,15 @@ public:
     void decreaseEnergy() override;
     void replay() override;
     void exitToMap() override;
-    // The level's closing story when it has one still to tell, then `next`; no story is told yet,
-    // so `next` runs at once. `next` must not rely on this scene still running.
+    // The level's closing story when it has one still to tell (it replaces the battle's scene and
+    // is recorded as shown), then `next`; without one `next` runs at once. The battle stays alive
+    // until `next` has run, but `next` must not rely on its scene still running.
     void showEndQuestThen(std::function<void()> next);
     // What a tap on the victory screen does: the closing story, then the battle is popped and the
     // rating prompt offered RATING_PROMPT_DELAY later. Runs inside the screen's touch handler.
     void victoryPressed();
-    // What a tap on the defeat screen does: a survival battle is popped, a level is replayed.
+    // What a tap on the defeat screen does: a survival battle is popped, a level opens its replay
+    // dialog (replay).
     void defeatPressed();
 
     TweenDisplayNode* getTimerDisplay() override { return timer_; }

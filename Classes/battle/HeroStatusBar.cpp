@@ -59,6 +59,10 @@ void HeroStatusBar::setAmmo(float share) {
     if (ammo_) ammo_->setAnchorPoint({1 - std::clamp(share, 0.0f, 1.0f), ammo_->getAnchorPoint().y});
 }
 
+float HeroStatusBar::getAmmoShare() const {
+    return ammo_ ? 1 - ammo_->getAnchorPoint().x : 1;
+}
+
 engine::Vec2 HeroStatusBar::getNextEffectPosition() const {
     if (!effects_) return {};
     const std::vector<engine::Node*> children = sortedByX(effects_);

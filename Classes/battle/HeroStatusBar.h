@@ -31,6 +31,8 @@ public:
     // Shares are kept within [0, 1].
     void setHealth(float share);
     void setAmmo(float share);
+    // The share the ammunition bar shows (1 without a bar).
+    float getAmmoShare() const;
     // Adds an icon; a positive duration fades it out over that time, then the rest close up.
     void addDurationEffect(engine::Node* icon, float duration);
     void clearEffects();

@@ -143,6 +143,15 @@ void Wall::healWallPart(WallPart* part) {
         postEvent(GameEvents::FIX_BARRIER);
         repaired->heal(repaired->getMaxHealth());
     });
+    // The dialog keeps its repair callback until a repair takes it: one still there at the
+    // dialog's end means no repair.
+    RunesDialog* dialog = healDialog_.get();
+    std::function<void()> cancelled = repairCancelled_;
+    healDialog_->setOnDisappear([dialog, cancelled] {
+        if (!dialog->hasCallback()) return;
+        dialog->setCallback(nullptr);
+        if (cancelled) cancelled();
+    });
     healDialog_->show();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ public:
     void healWallPartForButton(engine::Node* sender);
     // Hides a shown repair dialog without repairing.
     void hideHealDialog();
+    // Told each time the repair dialog goes away without a repair (Back, a tap outside, the end
+    // of the battle). Runs after the dialog has left the scene; it may open the dialog again.
+    void setRepairCancelledCallback(std::function<void()> callback) {
+        repairCancelled_ = std::move(callback);
+    }
     // A finished battle takes no more repairs (its heal buttons stay where they are).
     void setRepairsEnabled(bool enabled) { repairsEnabled_ = enabled; }
     bool areRepairsEnabled() const { return repairsEnabled_; }
@@ -74,6 +80,7 @@ private:
     std::vector<engine::RefPtr<engine::Node>> healButtons_;
     std::vector<engine::RefPtr<WallPart>> parts_;
     engine::RefPtr<RunesDialog> healDialog_;
+    std::function<void()> repairCancelled_;
     bool repairsEnabled_ = true;
 };
 

@@ -12,6 +12,8 @@ public:
 
     virtual void registerInterstitialNetwork(const std::string& networkId, int weight) = 0;
     virtual void showInterstitial() = 0;
+    // Loads a full-screen advert ahead, so that the next showInterstitial has one ready.
+    virtual void cacheInterstitial() = 0;
     virtual void showBanner() = 0;
     virtual void hideBanner() = 0;
 

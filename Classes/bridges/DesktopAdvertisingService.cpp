@@ -12,6 +12,10 @@ void DesktopAdvertisingService::showInterstitial() {
     ENGINE_LOG("advertising: show interstitial");
 }
 
+void DesktopAdvertisingService::cacheInterstitial() {
+    ENGINE_LOG("advertising: cache interstitial");
+}
+
 void DesktopAdvertisingService::showBanner() {
     ENGINE_LOG("advertising: show banner");
 }

@@ -9,6 +9,7 @@ class DesktopAdvertisingService : public AdvertisingService {
 public:
     void registerInterstitialNetwork(const std::string& networkId, int weight) override;
     void showInterstitial() override;
+    void cacheInterstitial() override;
     void showBanner() override;
     void hideBanner() override;
 };

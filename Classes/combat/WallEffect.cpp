@@ -42,6 +42,11 @@ Effect* WallEffect::createFromDictionary(const engine::VariantMap& dictionary) {
     return create(EffectsLoader::getInstance().createEffect(found->second.asValueMap()));
 }
 
+engine::Variant WallEffect::getDescriptionValueForKey(const std::string& key) const {
+    engine::Variant value = inner_->getDescriptionValueForKey(key);
+    return value.isNull() ? Effect::getDescriptionValueForKey(key) : value;
+}
+
 Effect* WallEffect::clone() const {
     auto* copy = create(inner_->clone());
     copyBaseTo(*copy);

@@ -18,6 +18,8 @@ public:
     static WallEffect* create(Effect* inner);
     static Effect* createFromDictionary(const engine::VariantMap& dictionary);
 
+    // The inner effect's values, then the keys every effect has.
+    engine::Variant getDescriptionValueForKey(const std::string& key) const override;
     // The inner effect is cloned with the wrapper.
     Effect* clone() const override;
     void apply() override;

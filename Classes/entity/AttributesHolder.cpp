@@ -11,7 +11,7 @@ void AttributesHolder::registerAttribute(const std::string& name, Attribute* att
     (*attributes_)[name] = attribute;
 }
 
-Attribute* AttributesHolder::getAttribute(const std::string& name) const {
+Attribute* AttributesHolder::getAttribute(std::string_view name) const {
     if (!attributes_) return nullptr;
     auto it = attributes_->find(name);
     return it == attributes_->end() ? nullptr : it->second.get();

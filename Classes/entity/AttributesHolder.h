@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/Ref.h"
 #include "entity/Attribute.h"
@@ -16,7 +17,7 @@ public:
 
     // Holds one reference; a name registered again releases the previous attribute.
     void registerAttribute(const std::string& name, Attribute* attribute);
-    Attribute* getAttribute(const std::string& name) const;
+    Attribute* getAttribute(std::string_view name) const;
     // Nothing when the holder has no attributes at all; an unknown name is reported.
     void addModifier(const std::string& name, Modifier* modifier, int order = Attribute::DEFAULT_ORDER);
     void removeModifier(const std::string& name, Modifier* modifier);

@@ -99,6 +99,7 @@ void PhysicsComponent::setupWithDictionary(const engine::VariantMap& dictionary)
 }
 
 void PhysicsComponent::setup(const std::string& shape, b2BodyType type, bool fixedRotation) {
+    markRestless();
     if (!body_) {
         PhysicsSystem& system = PhysicsSystem::getInstance();
         ptmRatio_ = system.getPtmRatio();
@@ -117,6 +118,7 @@ void PhysicsComponent::setup(const std::string& shape, b2BodyType type, bool fix
 }
 
 void PhysicsComponent::setBodyShape(const std::string& name) {
+    markRestless();
     shapeName_ = name;
     if (!body_) return;
     while (b2Fixture* fixture = body_->GetFixtureList()) body_->DestroyFixture(fixture);
@@ -126,11 +128,13 @@ void PhysicsComponent::setBodyShape(const std::string& name) {
 }
 
 void PhysicsComponent::setBodyType(b2BodyType type) {
+    markRestless();
     isStatic_ = type == b2_staticBody;
     if (body_) body_->SetType(type);
 }
 
 void PhysicsComponent::setFixedRotation(bool fixed) {
+    markRestless();
     fixedRotation_ = fixed;
     if (body_) body_->SetFixedRotation(fixed);
 }
@@ -143,12 +147,14 @@ void PhysicsComponent::updateAnchorPoint() {
 }
 
 void PhysicsComponent::onEnter() {
+    markRestless();
     ownerNode_ = getOwner();
     if (ownerNode_ && ownerNode_->getParent() && body_) updatePhysicsFromNode();
     refilter();  // out of the scene it touched nothing: look for its contacts again
 }
 
 void PhysicsComponent::onExit() {
+    markRestless();
     // The listener stays: a node moved to another parent comes back and goes on working.
     PhysicsSystem::getInstance().reportDeparture(this);
     ownerNode_ = nullptr;
@@ -175,6 +181,7 @@ void PhysicsComponent::setLinesMask(std::uint32_t linesMask) {
 }
 
 void PhysicsComponent::setCustomFilterForFixture(int groupIndex, const CollisionFilter& filter) {
+    markRestless();
     auto custom = std::make_unique<CollisionFilter>(filter);
     if (body_) {
         for (b2Fixture* fixture = body_->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
@@ -187,6 +194,7 @@ void PhysicsComponent::setCustomFilterForFixture(int groupIndex, const Collision
 }
 
 void PhysicsComponent::refilter() {
+    markRestless();
     if (!body_) return;
     for (b2Fixture* fixture = body_->GetFixtureList(); fixture; fixture = fixture->GetNext())
         markTeam(fixture, filterOf(fixture).team);
@@ -197,7 +205,10 @@ void PhysicsComponent::updatePhysicsFromNode() {
     if (!isEnabled() || !body_ || !node) return;
     engine::Vec2 position = node->getPosition();
     if (isStatic_ && node->getParent()) position = node->getParent()->convertToWorldSpace(position);
-    body_->SetTransform(pointToVec(position), -node->getRotation() * kDegreesToRadians);
+    const b2Vec2 place = pointToVec(position);
+    const float angle = -node->getRotation() * kDegreesToRadians;
+    if (!(place == body_->GetPosition()) || angle != body_->GetAngle()) markRestless();
+    body_->SetTransform(place, angle);
 }
 
 void PhysicsComponent::updateNodeFromPhysics() {
@@ -214,7 +225,9 @@ void PhysicsComponent::setRotation(float degrees) {
 
 void PhysicsComponent::setLinearVelocity(const engine::Vec2& metresPerSecond) {
     if (!body_ || isStatic_) return;
-    body_->SetLinearVelocity({metresPerSecond.x, metresPerSecond.y});  // wakes it when not zero
+    const b2Vec2 velocity(metresPerSecond.x, metresPerSecond.y);
+    if (!(velocity == body_->GetLinearVelocity())) markRestless();
+    body_->SetLinearVelocity(velocity);  // wakes it when not zero
 }
 
 engine::Vec2 PhysicsComponent::getLinearVelocity() const {
@@ -224,21 +237,25 @@ engine::Vec2 PhysicsComponent::getLinearVelocity() const {
 }
 
 void PhysicsComponent::applyLinearImpulse(const engine::Vec2& impulse, const engine::Vec2& worldPointMetres) {
+    markRestless();
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     body_->ApplyLinearImpulse({impulse.x, impulse.y}, {worldPointMetres.x, worldPointMetres.y}, true);
 }
 
 void PhysicsComponent::applyForce(const engine::Vec2& force, const engine::Vec2& worldPointMetres) {
+    markRestless();
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     body_->ApplyForce({force.x, force.y}, {worldPointMetres.x, worldPointMetres.y}, true);
 }
 
 void PhysicsComponent::setAngularVelocity(float radiansPerSecond) {
+    markRestless();
     setFixedRotation(false);
     if (body_) body_->SetAngularVelocity(radiansPerSecond);
 }
 
 void PhysicsComponent::setSensor(bool sensor) {
+    markRestless();
     if (!body_ || !body_->GetFixtureList()) {
         engine::Log::warning("Warning: setting body to be a sensor while no any fixtures attached");
         return;
@@ -249,6 +266,7 @@ void PhysicsComponent::setSensor(bool sensor) {
 }
 
 void PhysicsComponent::setBullet(bool bullet) {
+    markRestless();
     if (body_) body_->SetBullet(bullet);
 }
 

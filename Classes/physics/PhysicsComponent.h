@@ -110,7 +110,12 @@ private:
     // After the world has destroyed the body (and so its fixtures): drops what pointed at it.
     void forgetDestroyedBody();
 
+    // The game changed the body since the last step (see PhysicsSystem::restStillBodies).
+    void markRestless() { restless_ = true; }
+
     CollisionFilter filter_;
+    bool restless_ = true;
+    int stillSteps_ = 0;  // steps begun in a row with the body still and untouched
     bool isStatic_ = false;
     bool fixedRotation_ = true;
     float ptmRatio_ = 0;

@@ -110,11 +110,77 @@ bool PhysicsSystem::isSimulationRunning() const {
 
 void PhysicsSystem::step(float dt) {
     destroyQueuedBodies();
+    restStillBodies();
     world_->Step(std::clamp(dt, 0.0f, MAX_STEP), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    wakeRestedBodies();
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (PhysicsComponent* component = componentOf(body)) component->updateNodeFromPhysics();
     }
     dispatchContacts();
+}
+
+bool PhysicsSystem::hasSolidPartner(b2Body* body) {
+    for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+        const b2Contact* contact = edge->contact;
+        if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) continue;
+        // A static partner pushes only what it already touches (position correction); any other
+        // solid partner may bring the body into its island.
+        if (edge->other->GetType() != b2_staticBody || contact->IsTouching()) return true;
+    }
+    return false;
+}
+
+void PhysicsSystem::restStillBodies() {
+    rested_.clear();
+    std::vector<b2Body*> touched;
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        PhysicsComponent* component = componentOf(body);
+        if (!component || body->GetType() == b2_staticBody) continue;
+        const b2Vec2& velocity = body->GetLinearVelocity();
+        const bool still = velocity.x == 0 && velocity.y == 0 && body->GetAngularVelocity() == 0 &&
+                           !body->GetJointList() && body->IsAwake();
+        if (component->restless_ || !still) {
+            if (component->restless_) touched.push_back(body);
+            component->restless_ = false;
+            component->stillSteps_ = 0;
+            continue;
+        }
+        // The first still step may still shrink the body's broad-phase box after a fast move.
+        if (++component->stillSteps_ <= STILL_STEPS_BEFORE_REST || hasSolidPartner(body)) continue;
+        rested_.push_back(body);
+    }
+    if (rested_.empty()) return;
+    // Pairs with the bodies the game changed since the last step are only found inside it: a
+    // solid body near one of them stays awake.
+    for (b2Body* body : touched) {
+        bool solid = false, boxed = false;
+        b2AABB box;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            solid = solid || !fixture->IsSensor();
+            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+                if (boxed)
+                    box.Combine(fixture->GetAABB(child));
+                else
+                    box = fixture->GetAABB(child);
+                boxed = true;
+            }
+        }
+        if (!solid || !boxed) continue;
+        const b2Vec2 margin(2 * b2_aabbExtension, 2 * b2_aabbExtension);
+        box.lowerBound -= margin;
+        box.upperBound += margin;
+        for (b2Fixture* near : queryFixtures(box)) {
+            if (near->IsSensor()) continue;
+            b2Body* other = near->GetBody();
+            if (other != body) std::erase(rested_, other);
+        }
+    }
+    for (b2Body* body : rested_) body->SetAwake(false);
+}
+
+void PhysicsSystem::wakeRestedBodies() {
+    for (b2Body* body : rested_) body->SetAwake(true);
+    rested_.clear();
 }
 
 bool PhysicsSystem::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {

@@ -114,12 +114,21 @@ private:
     // Called by a component whose node leaves the scene: its touching partners hear the leave.
     void reportDeparture(PhysicsComponent* departing);
     std::vector<b2Fixture*> queryFixtures(const b2AABB& box);
+    // Bodies at rest sit the step out asleep, so that the library does not solve an island for
+    // each of them; they are woken right after it, so the game never sees a sleeping body. A
+    // body rests only when the step could not change it: still and untouched for a few steps, and
+    // with no solid partner (touching it, or able to reach it) whose island it could join.
+    static constexpr int STILL_STEPS_BEFORE_REST = 2;
+    void restStillBodies();
+    void wakeRestedBodies();
+    static bool hasSolidPartner(b2Body* body);
 
     std::vector<ContactEvent> contacts_;
     bool running_ = false;
     std::unique_ptr<b2World> world_;
     float ptmRatio_ = DEFAULT_PTM_RATIO;
     std::vector<b2Body*> bodiesToDestroy_;
+    std::vector<b2Body*> rested_;
 };
 
 }  // namespace ww

@@ -17,9 +17,12 @@
 #include "media/TextureCache.h"
 #include "progression/TreasuresDialog.h"
 #include "scene/Director.h"
+#include "screens/InventoryScene.h"
 #include "screens/MapScene.h"
 #include "screens/MapSelection.h"
 #include "screens/PageViewer.h"
+#include "screens/ShopScene.h"
+#include "screens/SkillsScene.h"
 
 namespace ww {
 
@@ -27,7 +30,7 @@ CampaignScene* CampaignScene::create() {
     return engine::makeAutoreleased<CampaignScene>();
 }
 
-CampaignScene* CampaignScene::createFromLayout(StartBattle startBattle, MenuFactory backToMenu) {
+CampaignScene* CampaignScene::createFromLayout(MenuFactory backToMenu) {
     engine::NodeClassLibrary& library = engine::NodeClassLibrary::getShared();
     library.registerClass<CampaignScene>(LAYOUT_CLASS_NAME);
     library.registerClass<MapSelection>(MapSelection::LAYOUT_CLASS_NAME);
@@ -36,20 +39,38 @@ CampaignScene* CampaignScene::createFromLayout(StartBattle startBattle, MenuFact
     engine::LayoutReader reader;
     auto* screen = dynamic_cast<CampaignScene*>(reader.read(LAYOUT));
     if (!WW_CHECK(screen, "\"%s\" gives no campaign screen", LAYOUT)) return nullptr;
-    screen->startBattle_ = std::move(startBattle);
     screen->backToMenu_ = std::move(backToMenu);
     return screen;
 }
 
-engine::Scene* CampaignScene::createScene(StartBattle startBattle, MenuFactory backToMenu) {
+engine::Scene* CampaignScene::createScene(MenuFactory backToMenu) {
     engine::Scene* scene = engine::Scene::create();
-    if (CampaignScene* screen = createFromLayout(std::move(startBattle), std::move(backToMenu)))
-        scene->addChild(screen);
+    if (CampaignScene* screen = createFromLayout(std::move(backToMenu))) scene->addChild(screen);
     return scene;
 }
 
 std::string CampaignScene::getMapPicturePath(int chapter) {
     return MAP_PICTURE_PREFIX + std::to_string(chapter) + MAP_PICTURE_SUFFIX;
+}
+
+void CampaignScene::openInventory() {
+    if (engine::Scene* inventory = InventoryScene::createSceneFromLayout())
+        engine::Director::getInstance().pushScene(inventory, SCREEN_FADE_SECONDS);
+}
+
+void CampaignScene::openCharacters() {
+    if (engine::Scene* skills = SkillsScene::createSceneFromLayout())
+        engine::Director::getInstance().pushScene(skills, SCREEN_FADE_SECONDS);
+}
+
+bool CampaignScene::pushShop() {
+    ShopScene* shop = ShopScene::createFromLayout();
+    if (!shop) return false;
+    shop->selectCategory(ShopScene::CATEGORY_MISC);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(shop);
+    engine::Director::getInstance().pushScene(scene, SCREEN_FADE_SECONDS);
+    return true;
 }
 
 bool CampaignScene::init() {
@@ -123,7 +144,6 @@ void CampaignScene::openMap(int chapter) {
     }
     state_ = TRANSITION;
     map_ = map;
-    map->getMapView()->setStartBattle(startBattle_);
     addChild(map, MAP_Z_ORDER);
     map->runAppearAnimation([this, chapter] { onMapShown(chapter); });
 }
@@ -193,7 +213,12 @@ bool CampaignScene::onAssignLayoutMember(const std::string& name, engine::Node* 
                               : name == SHOP_MEMBER    ? "Shop"
                                                        : "Skills",
                               button);
-        button->setEnabled(false);
+        if (name == SHOP_MEMBER)
+            button->setCallback([this] { openShop(); });
+        else if (name == INVENTORY_MEMBER)
+            button->setCallback([this] { openInventory(); });
+        else
+            button->setCallback([this] { openCharacters(); });
     } else {
         return false;
     }

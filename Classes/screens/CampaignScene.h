@@ -33,7 +33,6 @@ class CampaignScene : public engine::Node,
                       public engine::LayoutMemberAssigner,
                       public engine::LayoutNodeLoadedListener {
 public:
-    using StartBattle = MapView::StartBattle;
     // Builds the main menu to go back to.
     using MenuFactory = std::function<engine::Scene*()>;
     enum State { CHAPTERS = 0, MAP = 1, TRANSITION = 2 };
@@ -59,8 +58,8 @@ public:
 
     static CampaignScene* create();
     // Registers the screen's classes and reads the layout; nullptr (reported) without one.
-    static CampaignScene* createFromLayout(StartBattle startBattle = {}, MenuFactory backToMenu = {});
-    static engine::Scene* createScene(StartBattle startBattle = {}, MenuFactory backToMenu = {});
+    static CampaignScene* createFromLayout(MenuFactory backToMenu = {});
+    static engine::Scene* createScene(MenuFactory backToMenu = {});
     static std::string getMapPicturePath(int chapter);
 
     bool init() override;
@@ -75,10 +74,13 @@ public:
     void openMap(int chapter);
     void toMapSelection();
     void toMainMenu();
-    // The shop, inventory and skills screens are not in the game yet: their buttons stay off.
-    void openInventory() {}
-    void openShop() {}
-    void openCharacters() {}
+    static constexpr float SCREEN_FADE_SECONDS = 0.3f;
+    // Pushes the shop on its "Misc" page (where the keys are sold); false when it cannot be built.
+    static bool pushShop();
+    // Each pushes its screen over the campaign.
+    void openInventory();
+    void openShop() { pushShop(); }
+    void openCharacters();
 
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     void onLayoutNodeLoaded(engine::Node* node) override;
@@ -89,7 +91,6 @@ private:
     void onMapShown(int chapter);
     void localize();
 
-    StartBattle startBattle_;
     MenuFactory backToMenu_;
     int state_ = CHAPTERS;
     MapSelection* selection_ = nullptr;  // children

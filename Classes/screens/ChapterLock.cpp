@@ -15,6 +15,7 @@
 #include "media/Label.h"
 #include "progression/Cost.h"
 #include "progression/Profile.h"
+#include "screens/CampaignScene.h"
 #include "screens/UnlockChapterDialog.h"
 
 namespace ww {
@@ -73,7 +74,7 @@ void ChapterLock::unlockWithKeys() {
     if (keysCost_->hasEnoughMoney())
         showConfirmationDialog(true);
     else
-        CurrencyScreen::open();  // the keys are sold in the shop's "Misc" category once it exists
+        CampaignScene::pushShop();  // the keys are sold on the shop's "Misc" page
 }
 
 void ChapterLock::unlockWithGems() {

@@ -12,7 +12,8 @@ class MoneyNode;
 class UnlockChapterDialog;
 
 // The lock over a chapter page: its two prices and a button for each. An affordable price asks
-// first (UnlockChapterDialog); an unaffordable one opens the currency screen and spends nothing.
+// first (UnlockChapterDialog); an unaffordable one spends nothing and opens the shop's keys page
+// (keys) or the currency screen (gems).
 // Accepting pays only the chosen currency, together with the chapter's marker in one grouped save
 // (a crash leaves both or neither); a chapter that is already open costs nothing. Once unlocked
 // the buttons are off and the lock fades out over FADE_SECONDS and removes itself.
@@ -51,6 +52,7 @@ public:
     const Cost* getGemsCost() const { return gemsCost_.get(); }
     void updateCostLabels();
 
+    // Too few keys push the shop, which opens on the keys packs' category.
     void unlockWithKeys();
     void unlockWithGems();
     void showConfirmationDialog(bool useKeys);

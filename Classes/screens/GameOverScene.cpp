@@ -69,7 +69,11 @@ void GameOverScene::setupTouchHandler() {
 }
 
 void GameOverScene::enableTouch() {
-    if (showAdvertise_) AdvertisingService::getInstance().showInterstitial();
+    if (showAdvertise_) {
+        AdvertisingService& adverts = AdvertisingService::getInstance();
+        adverts.showInterstitial();
+        adverts.cacheInterstitial();  // for the next end
+    }
     touchEnabled_ = true;
     if (hint_) {
         hint_->setVisible(true);
@@ -179,6 +183,7 @@ MoneyNode* GameOverScene::getMoneyNode(const std::string& currency) const {
 void GameOverScene::onEnter() {
     Node::onEnter();
     layoutNodes();
+    if (showAdvertise_) AdvertisingService::getInstance().cacheInterstitial();
 }
 
 bool GameOverScene::onAssignLayoutMember(const std::string& name, engine::Node* node) {

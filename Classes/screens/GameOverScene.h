@@ -28,7 +28,8 @@ class StatisticTracker;
 // it shows them: a counting display per currency won (the sum of that currency's rewards) and a
 // row of icons for the items won. It swallows every touch; from 2 s after its creation the first
 // tap removes it and runs the press callback, later taps do nothing. The tap hint
-// ("TapToContinue") fades in when the screen becomes touchable.
+// ("TapToContinue") fades in when the screen becomes touchable. With show-advertise set (the
+// defeat screen) an advert is cached on entry and shown, and the next one cached, at 2 s.
 //
 // Layout members: "ItemsNode", "Title" (a sprite), "ScoreNode", "ScoreLabel", the labels
 // "TitleText" and "ScoreTitle" (their layout text is a text key, shown in the current language),

@@ -9,7 +9,6 @@
 #include "app/NodeExtension.h"
 #include "base/Log.h"
 #include "bridges/AnalyticsService.h"
-#include "bridges/CurrencyScreen.h"
 #include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
 #include "media/Label.h"
@@ -18,6 +17,7 @@
 #include "progression/InventoryItem.h"
 #include "progression/Profile.h"
 #include "progression/Reward.h"
+#include "screens/CampaignScene.h"
 
 namespace ww {
 
@@ -76,7 +76,7 @@ void LockDialog::setup(Cost* cost, Reward* reward, const std::string& levelName)
 void LockDialog::unlockByKeys() {
     if (!isShown() || paid_ || !cost_) return;
     if (!cost_->hasEnoughMoney()) {
-        CurrencyScreen::open();  // the keys are sold in the shop's "Misc" category once it exists
+        CampaignScene::pushShop();  // the keys are sold on the shop's "Misc" page
         return;
     }
     Profile* profile = Profile::getInstance();

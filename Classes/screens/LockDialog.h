@@ -19,8 +19,8 @@ class Reward;
 
 // Offers to remove a level's lock for its cost (LAYOUT): the price, the level's first item reward
 // with its chance, and "ButtonKey". With enough money the price and the lock's removal are saved
-// in one group, the unlock callback runs and the dialog hides; without, the currency screen opens
-// and nothing is spent. One payment per showing: the button does nothing once the dialog hides.
+// in one group, the unlock callback runs and the dialog hides; without, the shop opens on its keys
+// page and nothing is spent. One payment per showing: the button does nothing once the dialog hides.
 class LockDialog : public ConfirmationDialog {
 public:
     using UnlockCallback = std::function<void()>;

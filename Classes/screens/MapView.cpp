@@ -10,11 +10,9 @@
 #include "media/SpriteBatchNode.h"
 #include "platform/FileUtils.h"
 #include "progression/Cost.h"
-#include "progression/EnergyHandler.h"
 #include "progression/Profile.h"
 #include "progression/Reward.h"
 #include "screens/LockDialog.h"
-#include "screens/NotEnergyDialog.h"
 #include "screens/PrepareDialog.h"
 
 namespace ww {
@@ -48,24 +46,12 @@ void MapView::onMarkerPressed(BattleMarker* marker) {
         startBattlePrepare(level);
 }
 
-bool MapView::offerRefillWhenTired(const std::string& hero) {
-    Profile* profile = Profile::getInstance();
-    EnergyHandler* energy = profile ? profile->getEnergyHandler() : nullptr;
-    if (!energy || energy->getEnergy(hero) >= 1) return false;
-    if (NotEnergyDialog* dialog = NotEnergyDialog::createFromLayout()) {
-        Localization* texts = Localization::getInstance();
-        dialog->setDeclineButtonTitle(texts->getString(NotEnergyDialog::CANCEL_TEXT_KEY));
-        dialog->setAcceptButtonTitle(texts->getString(NotEnergyDialog::REFILL_TEXT_KEY));
-        dialog->show();
-    }
-    return true;
-}
-
 void MapView::startBattlePrepare(Level* level) {
     PrepareDialog* dialog = PrepareDialog::createFromLayout(level);
     if (!dialog) return;
     dialog->setCloseCallback([](PrepareDialog* shown) { shown->hide(true); });
     dialog->setAllowHideOnEscape(true);
+    dialog->setHideOnPlay(true);
     dialog->show();
 }
 

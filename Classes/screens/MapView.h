@@ -23,26 +23,22 @@ class Level;
 // name. When the layout has loaded, the markers and their dots move into one sprite batch (dots
 // below, at DOTS_Z_ORDER), so the whole map draws its markers in one call.
 //
-// A tap on a marker either asks to remove the level's lock (LockDialog) or starts the battle
-// preparation; taps count only while input is enabled (the owner enables it once the map is shown).
+// A tap on a marker either asks to remove the level's lock (LockDialog) or opens the battle
+// preparation (PrepareDialog); taps count only while input is enabled (the owner enables it once
+// the map is shown).
 //
 // Ownership: markers and dots are children of the batch; paths' containers are dropped.
 class MapView : public engine::Node,
                 public engine::LayoutMemberAssigner,
                 public engine::LayoutNodeLoadedListener {
 public:
-    // Starts a battle of a level by name with a hero (the application's start path).
-    using StartBattle = std::function<void(const std::string& level, const std::string& hero)>;
     static constexpr const char* LAYOUT_CLASS_NAME = "Map";
     static constexpr const char* BACKGROUND_MEMBER = "Background";
     static constexpr int PATH_TAG = 80;
     static constexpr int DOTS_Z_ORDER = -10;
-    static constexpr const char* HERO_SETTING = "LastSelectedHero";
-    static constexpr const char* DEFAULT_HERO = "Witcher";
 
     static MapView* create();
 
-    void setStartBattle(StartBattle startBattle) { startBattle_ = std::move(startBattle); }
     void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
     bool isInputEnabled() const { return inputEnabled_; }
 
@@ -54,18 +50,15 @@ public:
     BattleMarker* getFirstActiveMarker() const;
 
     void onMarkerPressed(BattleMarker* marker);
-    // Shows the preparation dialog for the level over the map (closing hides it, so does Back).
+    // The battle preparation dialog for the level; it hides itself when the battle starts.
     void startBattlePrepare(Level* level);
     void askRemoveLock(BattleMarker* marker);
     void onLockRemoved(BattleMarker* marker);
-    // A hero below one energy gets the refill dialog instead of the battle; true when it was offered.
-    static bool offerRefillWhenTired(const std::string& hero);
 
     bool onAssignLayoutMember(const std::string& name, engine::Node* node) override;
     void onLayoutNodeLoaded(engine::Node* node) override;
 
 private:
-    StartBattle startBattle_;
     bool inputEnabled_ = false;
     engine::Sprite* background_ = nullptr;
     std::vector<BattleMarker*> markers_;          // in the batch

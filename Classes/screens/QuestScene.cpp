@@ -94,7 +94,7 @@ void QuestScene::createBackground() {
     const float screenWidth = engine::Director::getInstance().getVisibleSize().width;
     const float width = background->getContentSize().width;
     if (width > 0 && width < screenWidth) background->setScaleX(screenWidth / width);
-    addChild(background, -1);
+    addChild(background, BACKGROUND_Z_ORDER);
     background_ = background;
 }
 

@@ -71,6 +71,9 @@ public:
     static constexpr int ADVANCE_ACTION_TAG = 4321;
     static constexpr int SPEAKER_MOVE_TAG = 4322;
     static constexpr int TEXT_Z_ORDER = 100;
+    // Below the speech panel, which the layout's member order puts at -1 (arriving first, it
+    // would be covered by a background at the same order).
+    static constexpr int BACKGROUND_Z_ORDER = -2;
     static constexpr float SPEAKER_MOVE_SECONDS = 0.2f;
     static constexpr float SPEAKER_SHIFT = 500;
     static constexpr float ANIMATED_SPEAKER_SECONDS = 2 * SPEAKER_MOVE_SECONDS;

@@ -10,8 +10,10 @@
 #include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
 #include "scene/Director.h"
+#include "screens/InventoryScene.h"
 #include "screens/PrepareDialog.h"
 #include "screens/ShopScene.h"
+#include "screens/SkillsScene.h"
 
 namespace ww {
 
@@ -64,9 +66,8 @@ void SurvivalPrepareScene::back() {
     loading->show();
 }
 
-void SurvivalPrepareScene::openShop() {
-    if (engine::Scene* shop = ShopScene::createScene())
-        engine::Director::getInstance().pushScene(shop, SCREEN_FADE_SECONDS);
+void SurvivalPrepareScene::pushScene(engine::Scene* scene) {
+    if (scene) engine::Director::getInstance().pushScene(scene, SCREEN_FADE_SECONDS);
 }
 
 void SurvivalPrepareScene::setupButton(MenuButton* button, const char* titleKey, std::function<void()> press,
@@ -84,15 +85,18 @@ bool SurvivalPrepareScene::onAssignLayoutMember(const std::string& name, engine:
     }
     auto* button = dynamic_cast<MenuButton*>(node);
     if (!button) return false;
-    // The inventory and skills screens are not in this build yet.
     if (name == BACK_MEMBER) {
-        setupButton(button, "Back", [this] { back(); }, true);
+        setupButton(
+            button, "Back", [this] { back(); }, true);
     } else if (name == INVENTORY_MEMBER) {
-        setupButton(button, "Inventory", {}, false);
+        setupButton(
+            button, "Inventory", [] { pushScene(InventoryScene::createSceneFromLayout()); }, true);
     } else if (name == SHOP_MEMBER) {
-        setupButton(button, "Shop", [] { openShop(); }, true);
+        setupButton(
+            button, "Shop", [] { pushScene(ShopScene::createScene()); }, true);
     } else if (name == CHARACTERS_MEMBER) {
-        setupButton(button, "Skills", {}, false);
+        setupButton(
+            button, "Skills", [] { pushScene(SkillsScene::createSceneFromLayout()); }, true);
     } else {
         return false;
     }

@@ -21,8 +21,7 @@ class PrepareDialog;
 // Every entry after a battle offers a fresh level: Play marks the level used, and the next entry
 // generates a new one; an entry after a pushed screen keeps it. Back, the dialog's close ("Menu")
 // and the Back key leave once, through a loading dialog, for the screen `back` makes (the main
-// menu). The shop is pushed over it with a fade; the inventory and skills buttons stay off until
-// those screens exist.
+// menu). The inventory, shop and skills buttons push their screens with a fade.
 class SurvivalPrepareScene : public engine::Node,
                              public engine::LayoutMemberAssigner,
                              public engine::LayoutNodeLoadedListener {
@@ -47,7 +46,6 @@ public:
     static SurvivalPrepareScene* create();
     bool init() override;
     void back();
-    static void openShop();
     bool isLevelUsed() const { return levelUsed_; }
     bool isLeaving() const { return leaving_; }
     PrepareDialog* getDialog() const { return dialog_; }
@@ -57,6 +55,7 @@ public:
     void onLayoutNodeLoaded(engine::Node* node) override;
 
 private:
+    static void pushScene(engine::Scene* scene);
     void setupButton(MenuButton* button, const char* titleKey, std::function<void()> press, bool enabled);
 
     PrepareDialog* dialog_ = nullptr;  // a child of the layout

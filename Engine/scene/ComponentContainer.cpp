@@ -35,7 +35,7 @@ bool ComponentContainer::add(Component* component) {
     return true;
 }
 
-Component* ComponentContainer::get(const std::string& name) const {
+Component* ComponentContainer::get(std::string_view name) const {
     for (const Entry& entry : entries_) {
         if (entry.component->getName() == name) return entry.component.get();
     }

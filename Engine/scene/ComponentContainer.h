@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Ref.h"
@@ -25,7 +26,7 @@ public:
     ComponentContainer& operator=(const ComponentContainer&) = delete;
 
     bool add(Component* component);
-    Component* get(const std::string& name) const;
+    Component* get(std::string_view name) const;
     bool remove(const std::string& name);
     bool remove(Component* component);
     void removeAll();

@@ -510,7 +510,7 @@ bool Node::addComponent(Component* component) {
     return components_->add(component);
 }
 
-Component* Node::getComponent(const std::string& name) const {
+Component* Node::getComponent(std::string_view name) const {
     return components_ ? components_->get(name) : nullptr;
 }
 

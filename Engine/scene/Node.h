@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Ref.h"
@@ -169,7 +170,8 @@ public:
 
     // Components by unique name.
     bool addComponent(Component* component);
-    Component* getComponent(const std::string& name) const;
+    // Looked up every frame by most components: a name literal makes no string.
+    Component* getComponent(std::string_view name) const;
     bool removeComponent(const std::string& name);
     bool removeComponent(Component* component);
     void removeAllComponents();

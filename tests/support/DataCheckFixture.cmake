@@ -15,7 +15,15 @@ set(expected
     "Units/Bad/Monster.plist: Info/TitleKey: text key \"NoSuchText\" does not exist"
     "Units/Bad/Monster.plist: Health/MaxHelth: is never read by Health"
     "Units/Bad/Monster.plist: Health/Armor: should be a number"
-    "Levels/9-9.plist: Waves/0/ArrayEnemy/1/Line: should be a number")
+    "Levels/9-9.plist: Waves/0/ArrayEnemy/1/Line: should be a number"
+    "Units/Bad/Bolt.plist: StraightLineProjectile/MaxHit: is never read by StraightLineProjectile"
+    "Units/Bad/Bolt.plist: StraightLineProjectile/Penetrate: should be true or false"
+    "Weapons/Blunderbuss.plist: Projectile: prefab \"Projectiles/Nothing.plist\" does not exist"
+    # What reads cleanly but the game cannot build:
+    "GamePhysics.plist: builds with: GamePhysics.plist: shape file without \"metadata\" or \"bodies\""
+    "Units/Bad/Statue.plist: builds with: atlas file SpineImages/Dancer.atlas not found"
+    "Potions/Fizz.plist: builds with: unknown item class \"Drink\""
+    "Spells/Dud.plist: builds with: spell Dud has no level 1 (1 levels)")
 list(LENGTH expected wanted)
 foreach(line IN LISTS expected)
     string(FIND "${out}" "${line}" at)

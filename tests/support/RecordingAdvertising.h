@@ -7,7 +7,7 @@
 namespace ww::testing {
 
 // Installs itself as the advertising service for its lifetime and counts the full-screen adverts
-// asked for.
+// asked for and cached.
 class RecordingAdvertising : public AdvertisingService {
 public:
     RecordingAdvertising() { AdvertisingService::setInstance(this); }
@@ -17,10 +17,12 @@ public:
 
     void registerInterstitialNetwork(const std::string&, int) override {}
     void showInterstitial() override { ++interstitials; }
+    void cacheInterstitial() override { ++cached; }
     void showBanner() override {}
     void hideBanner() override {}
 
     int interstitials = 0;
+    int cached = 0;
 };
 
 }  // namespace ww::testing

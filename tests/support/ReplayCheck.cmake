@@ -3,6 +3,9 @@
 function(run_battle name)
     file(REMOVE_RECURSE ${WORK}/${name})
     file(MAKE_DIRECTORY ${WORK}/${name})
+    if(SETTINGS)
+        file(COPY ${SETTINGS} DESTINATION ${WORK}/${name})
+    endif()
     execute_process(COMMAND ${WALLWARDEN} --headless --level ${LEVEL} --digest --frames ${FRAMES} --data-dir ${WORK}/${name} ${ARGN}
                     RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 500)
     if(NOT code EQUAL 0)

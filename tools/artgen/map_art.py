@@ -2,7 +2,7 @@
 """Draws the campaign's art: the painted chapter maps "LayoutImages/Map Parts/part_<n>.jpg" and
 the chapter pages' backdrop, the "LayoutImages/Map" sheet (battle markers by state, their circle
 and glow, path dots, the map frame's edge and corner pieces, the lock), the page and item frames,
-and the chapter thumbnails sheet "LayoutImages/MapParts". The chapter layouts' marker positions
+the chapter thumbnails sheet "LayoutImages/MapParts" and the chapter intro's picture. The chapter layouts' marker positions
 come from tools/layoutgen/map_layouts.py, so the painted road runs through them.
 
 Usage: /usr/bin/python3 tools/artgen/map_art.py [GameResources directory]
@@ -161,6 +161,36 @@ def draw_frame(ctx, w, h, spec):
     ctx.stroke()
 
 
+def draw_intro(ctx, w, h, spec):
+    # Dusk over the valley: the wall on the left, the caves' mouths glowing on the far hills.
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(vertical_gradient(0, h, rgb("#1a1630"), rgb("#6a3a2a")))
+    ctx.fill()
+    for depth, (level, colour) in enumerate(((0.55, "#2e2438"), (0.7, "#1e1826"))):
+        ctx.move_to(0, h)
+        for step in range(0, 33):
+            ctx.line_to(w * step / 32.0, h * level + math.sin(step * 0.8 + depth * 2.5) * h * 0.04)
+        ctx.line_to(w, h)
+        ctx.close_path()
+        ctx.set_source_rgb(*rgb(colour))
+        ctx.fill()
+    for i in range(6):
+        x, y = w * (0.45 + 0.09 * i), h * (0.6 + 0.03 * (i % 2))
+        glow = cairo.RadialGradient(x, y, 2, x, y, 30)
+        glow.add_color_stop_rgba(0, 1, 0.5, 0.2, 0.9)
+        glow.add_color_stop_rgba(1, 1, 0.3, 0.1, 0)
+        ctx.arc(x, y, 30, 0, 2 * math.pi)
+        ctx.set_source(glow)
+        ctx.fill()
+    ctx.rectangle(0, h * 0.45, w * 0.22, h * 0.55)
+    for i in range(4):
+        ctx.rectangle(i * w * 0.055, h * 0.41, w * 0.03, h * 0.04)
+    fill_and_outline(ctx, vertical_gradient(h * 0.4, h, (0.4, 0.38, 0.38), (0.15, 0.14, 0.15)), DARK, 3)
+    ctx.arc(w * 0.82, h * 0.18, h * 0.06, 0, 2 * math.pi)
+    ctx.set_source_rgba(1, 0.95, 0.8, 0.85)
+    ctx.fill()
+
+
 def draw_thumbnail(ctx, w, h, spec):
     ground, forest, water = (rgb(c) for c in LANDS[spec["chapter"]])
     rounded_rect(ctx, 2, 2, w - 4, h - 4, 6)
@@ -175,7 +205,7 @@ def draw_thumbnail(ctx, w, h, spec):
 
 STYLES = {"map": draw_map, "chapters": draw_chapters, "marker": draw_marker, "circle": draw_circle,
           "glow": draw_glow, "dot": draw_dot, "edge": draw_edge, "corner": draw_corner, "lock": draw_lock,
-          "frame": draw_frame, "thumbnail": draw_thumbnail}
+          "frame": draw_frame, "thumbnail": draw_thumbnail, "intro": draw_intro}
 
 SHEET = [
     ("marker_locked.png", {"style": "marker", "glyph": "lock", "color": "#6a6a74"}, (64, 64)),
@@ -228,6 +258,8 @@ def main(argv):
                 os.path.join(root, "LayoutImages/Map Parts/chapters.jpg"))
     artgen.save(render(560, 440, [(0, 0, 560, 440, {"style": "frame"})]), os.path.join(root, M + "page_frame.png"))
     artgen.save(render(120, 120, [(0, 0, 120, 120, {"style": "frame"})]), os.path.join(root, M + "item_frame.png"))
+    artgen.save(render(1024, 768, [(0, 0, 1024, 768, {"style": "intro"})]),
+                os.path.join(root, "LayoutImages/Intro/intro.jpg"))
     write_sheet(root, "LayoutImages/Map", SHEET, M)
     write_sheet(root, "LayoutImages/MapParts",
                 [("chapter_%d.png" % n, {"style": "thumbnail", "chapter": n}, (128, 96)) for n in MAPS],

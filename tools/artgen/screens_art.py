@@ -149,7 +149,7 @@ K = "LayoutImages/Spells Scene/"
 TABS = [("Misc", "misc", "#c0392b"), ("Armor", "armor", "#2e7dc0"), ("Rings", "ring", "#d4a017"),
         ("Amulets", "amulet", "#8e44ad"), ("Crossbows", "crossbow", "#27ae60"), ("Axes", "axe", "#d35400"),
         ("Staves", "staff", "#16a085")]
-SLOTS = ["weapon", "armor", "ring", "amulet"]
+SLOTS = ["weapon", "armor", "ring", "amulet", "potion"]
 
 IMAGES = [
     {"path": S + "cell_back.png", "size": [160, 200], "style": "panel", "color": "#5a4632", "outline": 3},
@@ -161,6 +161,8 @@ IMAGES = [
     {"path": S + "row_back.png", "size": [980, 230], "style": "panel", "color": "#2a2438", "outline": 3},
     {"path": S + "dialog_pad.png", "size": [520, 380], "style": "panel", "color": "#5b3f26"},
     {"path": I + "back_drag.png", "size": [16, 16], "style": "drag_back"},
+    {"path": I + "info_button.png", "size": [56, 56], "style": "badge"},
+    {"path": I + "grid_back.png", "size": [540, 440], "style": "panel", "color": "#2a2438", "outline": 3},
     {"path": K + "connector.png", "size": [64, 10], "style": "connector"},
     {"path": K + "badge.png", "size": [40, 40], "style": "badge"},
 ] + [{"path": S + "tab_" + name + ".png", "size": [110, 80], "style": "tab", "kind": kind, "color": colour}

@@ -12,7 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The keys each component reads; a key outside its list silently takes its default in the game.
-// Components not listed here are not checked key by key.
+// Components not listed here are not checked key by key: "Info" is a bag of values other parts
+// read, "Tag" a list of names. A death's keys may also name one of its "Animations" (that
+// animation's own sound).
 const std::map<std::string, std::set<std::string>>& readKeys() {
     static const std::map<std::string, std::set<std::string>> table{
         {"Health", {"MaxHealth", "Armor", "Resistance", "Skins", "UnitTypes", "TintOnHarm"}},
@@ -21,6 +23,87 @@ const std::map<std::string, std::set<std::string>>& readKeys() {
         {"Renderer",
          {"Type", "Frame", "Path", "Scale", "NodeScale", "Anchor", "Actions", "Animation",
           "AnimationDuration", "AnimationRepeatCount", "AutoRemove", "Opacity", "Color", "ZOrder"}},
+        // The keys the other components' readers (and the projectile base they share) know.
+        {"Animation", {"Additional", "Mix", "SingleTrack", "Skin"}},
+        {"AnimationProjectile",
+         {"Animation", "Effects", "ExtraSound", "ExtraSoundChance", "HitObject", "HitSound", "LaunchSound",
+          "Projectile", "SpawnObject"}},
+        {"AuraProjectile",
+         {"AuraExtend", "Duration", "Effects", "ExtraSound", "ExtraSoundChance", "HitObject", "HitSound",
+          "LaunchSound", "Projectile"}},
+        {"BarrelProjectile",
+         {"Effects", "ExtraSound", "ExtraSoundChance", "HitObject", "HitSound", "LaunchSound", "Projectile"}},
+        {"Blood", {"GroundEffects", "HitSplatter", "ScreenSplatter", "Trail"}},
+        {"BulletTrail", {"MaxTime", "MinTime", "OwnerSprite", "Prefab"}},
+        {"Casting", {"InstantReloading", "Level", "RechargeSpeed", "Spells"}},
+        {"CloningProjectile",
+         {"Angle", "Delay", "Effects", "ExtraSound", "ExtraSoundChance", "HitObject", "HitSound",
+          "HorizontalOnly", "LaunchSound", "MaxDistance", "Offset", "Penetrate", "Projectile", "Scale",
+          "Spawns"}},
+        {"Death",
+         {"Animations", "DeathAnimation", "DropModifier", "LeaveBody", "Name", "RemoveSelf", "Rewards",
+          "SoundChance", "SoundEffect", "Weight"}},
+        {"Effects",
+         {"ArmorIgnore", "CriticalChance", "CriticalMultiplier", "Damage", "DenyingHealth",
+          "ResistanceIgnore"}},
+        {"EnemyUnit",
+         {"AppearPrefab", "Behavior", "IsSmall", "LineSwitchChance", "MaxSwitchDistance", "MaxSwitches",
+          "MinSwitchDistance", "Range", "SwitchLines"}},
+        {"Equipment",
+         {"Filters", "Item", "ItemType", "Name", "RandomItem", "Secondary", "SlotType", "Slots", "Type"}},
+        {"ExplosionProjectile",
+         {"Animation",        "AnimationDuration", "Damping",       "Effects",    "ExtraSound",
+          "ExtraSoundChance", "FlightOnExplosion", "GroundTrail",   "Height",     "HitObject",
+          "HitSound",         "LaunchSound",       "LeaveOnGround", "Projectile", "Radius",
+          "ShakeStrength",    "SplashDamping",     "SplashRadius",  "TrailDelay", "Width"}},
+        {"GrenadeProjectile",
+         {"Effects", "ExtraSound", "ExtraSoundChance", "FlightAnimation", "HitObject", "HitSound",
+          "LaunchSound", "Projectile", "Shadow", "StandAnimation"}},
+        {"GroundAreaProjectile",
+         {"AppearAnimation", "Duration", "Effects", "ExpireAnimation", "ExtraSound", "ExtraSoundChance",
+          "HitObject", "HitSound", "LaunchSound", "MiddleAnimation", "Projectile"}},
+        {"InstantProjectile",
+         {"Effects", "ExtraSound", "ExtraSoundChance", "HitObject", "HitSound", "LaunchSound", "Projectile"}},
+        {"LifeDrainProjectile",
+         {"Effects", "ExtraSound", "ExtraSoundChance", "FlightAnimation", "HitObject", "HitSound",
+          "LaunchSound", "Projectile", "StartAnimation"}},
+        {"MineProjectile",
+         {"AppearAnimation", "Duration", "Effects", "ExpireAnimation", "ExtraSound", "ExtraSoundChance",
+          "HitObject", "HitSound", "LaunchSound", "MiddleAnimation", "Projectile"}},
+        {"PerspectiveHandler", {"PerspectiveScale", "SizeLines", "UpdateZOrder"}},
+        {"PerspectiveHandler_NU", {"PerspectiveScale", "SizeLines", "UpdateZOrder"}},
+        {"RayProjectile",
+         {"Aimed", "AttackAll", "Boomerang", "Effects", "ExtraSound", "ExtraSoundChance", "HarmTargetOnly",
+          "HitObject", "HitSound", "LaunchSound", "MaxHits", "Penetrate", "Projectile", "SenderCollision"}},
+        {"Resurrection", {"Prefab"}},
+        {"SelfExplosionProjectile",
+         {"Animation",        "AnimationDuration", "Damping",       "Effects",    "ExtraSound",
+          "ExtraSoundChance", "FlightOnExplosion", "GroundTrail",   "Height",     "HitObject",
+          "HitSound",         "LaunchSound",       "LeaveOnGround", "Projectile", "Radius",
+          "ShakeStrength",    "SplashDamping",     "SplashRadius",  "TrailDelay", "Width"}},
+        {"SkyFallProjectile",
+         {"Aimed", "Angle", "AttackAll", "Boomerang", "Effects", "ExtraSound", "ExtraSoundChance",
+          "GroundHit", "HarmTargetOnly", "HitObject", "HitSound", "LaunchSound", "MaxHits", "Penetrate",
+          "Projectile", "SenderCollision"}},
+        {"StateHandler", {"Attacking", "Casting", "Moving", "NotAttacking", "Standing"}},
+        {"StaticAreaProjectile",
+         {"AppearAnimation", "Duration", "Effects", "ExpireAnimation", "ExtraSound", "ExtraSoundChance",
+          "HitObject", "HitSound", "LaunchSound", "MiddleAnimation", "Projectile"}},
+        {"StraightLineProjectile",
+         {"Aimed", "AttackAll", "Boomerang", "Effects", "ExtraSound", "ExtraSoundChance", "HarmTargetOnly",
+          "HitObject", "HitSound", "HorizontalOnly", "LaunchSound", "MaxDistance", "MaxHits", "Penetrate",
+          "Projectile", "ScaleIn", "SenderCollision", "Speed"}},
+        {"TargetTracker", {"MaxAngle"}},
+        {"Team", {"TeamMembersRecheck"}},
+        {"Teleport", {"Blink"}},
+        {"Troop", {"Effects", "TroopName", "TroopSize"}},
+        {"UnitSpawner", {"Count", "SpawnInterval", "Types"}},
+        {"WallAttachmentProjectile",
+         {"AppearAnimation", "Duration", "Effects", "ExpireAnimation", "ExtraSound", "ExtraSoundChance",
+          "HitObject", "HitSound", "LaunchSound", "MiddleAnimation", "Projectile"}},
+        {"Weapon",
+         {"Accuracy", "AttackSpeed", "Deviation", "HorizontalOnly", "InfiniteAmmo", "MaxAmmoCount",
+          "MaxAngle", "MaxDistance", "Penetrate", "Range", "ReloadDuration", "Speed"}},
     };
     return table;
 }
@@ -29,12 +112,22 @@ const std::map<std::string, std::set<std::string>>& readKeys() {
 enum class Kind { Number, String, Bool, List, Map };
 const std::map<std::string, Kind>& keyKinds() {
     static const std::map<std::string, Kind> table{
-        {"MaxHealth", Kind::Number}, {"Armor", Kind::Number},         {"Resistance", Kind::Number},
-        {"Speed", Kind::Number},     {"SpeedVariance", Kind::Number}, {"Scale", Kind::Number},
-        {"Delay", Kind::Number},     {"Line", Kind::Number},          {"Shape", Kind::String},
-        {"Skin", Kind::String},      {"Type", Kind::String},          {"Inside", Kind::Bool},
-        {"StatusBar", Kind::Bool},   {"IsBullet", Kind::Bool},        {"TintOnHarm", Kind::Bool},
-        {"Skins", Kind::List},       {"Waves", Kind::List},           {"ArrayEnemy", Kind::List},
+        {"MaxHealth", Kind::Number},   {"Armor", Kind::Number},         {"Resistance", Kind::Number},
+        {"Speed", Kind::Number},       {"SpeedVariance", Kind::Number}, {"Scale", Kind::Number},
+        {"Delay", Kind::Number},       {"Line", Kind::Number},          {"Shape", Kind::String},
+        {"Skin", Kind::String},        {"Type", Kind::String},          {"Inside", Kind::Bool},
+        {"StatusBar", Kind::Bool},     {"IsBullet", Kind::Bool},        {"TintOnHarm", Kind::Bool},
+        {"Skins", Kind::List},         {"Waves", Kind::List},           {"ArrayEnemy", Kind::List},
+        {"Radius", Kind::Number},      {"Damping", Kind::Number},       {"ShakeStrength", Kind::Number},
+        {"TrailDelay", Kind::Number},  {"Duration", Kind::Number},      {"MaxHits", Kind::Number},
+        {"MaxDistance", Kind::Number}, {"SpawnInterval", Kind::Number}, {"TroopSize", Kind::Number},
+        {"AttackSpeed", Kind::Number}, {"Range", Kind::Number},         {"ReloadTime", Kind::Number},
+        {"MaxAmmo", Kind::Number},     {"Deviation", Kind::Number},     {"MaxAngle", Kind::Number},
+        {"SoundChance", Kind::Number}, {"DropModifier", Kind::Number},  {"LineSwitchChance", Kind::Number},
+        {"Penetrate", Kind::Bool},     {"Boomerang", Kind::Bool},       {"HorizontalOnly", Kind::Bool},
+        {"AttackAll", Kind::Bool},     {"LeaveOnGround", Kind::Bool},   {"LeaveBody", Kind::Bool},
+        {"RemoveSelf", Kind::Bool},    {"AnimationDriven", Kind::Bool}, {"FixedRotation", Kind::Bool},
+        {"Spells", Kind::List},        {"Slots", Kind::List},           {"Animations", Kind::List},
     };
     return table;
 }
@@ -109,6 +202,18 @@ std::set<std::string> animationsOf(const std::string& json) {
         }
     }
     return names;
+}
+
+bool namesDeathAnimation(const engine::VariantMap& death, const std::string& key) {
+    auto animations = death.find("Animations");
+    if (animations == death.end() || !animations->second.isList()) return false;
+    for (const engine::Variant& entry : animations->second.asValueList()) {
+        if (!entry.isMap()) continue;
+        auto name = entry.asValueMap().find("Name");
+        if (name != entry.asValueMap().end() && name->second.isString() && name->second.asString() == key)
+            return true;
+    }
+    return false;
 }
 
 // Hero templates carry the components of the hero's progress that the battle does not build yet;
@@ -229,7 +334,8 @@ void DataChecker::checkComponentKeys(const std::string& file, const std::string&
                                      const std::string& path) {
     if (auto read = readKeys().find(component); read != readKeys().end())
         for (const auto& [key, value] : keys)
-            if (!read->second.count(key)) report(file, path + "/" + key, "is never read by " + component);
+            if (!read->second.count(key) && !(component == "Death" && namesDeathAnimation(keys, key)))
+                report(file, path + "/" + key, "is never read by " + component);
     for (const auto& [key, value] : keys) {
         const std::string here = path + "/" + key;
         if (auto kind = keyKinds().find(key); kind != keyKinds().end() && !isKind(value, kind->second)) {
@@ -297,7 +403,7 @@ void DataChecker::checkEffects(const std::string& file, const engine::Variant& l
     }
 }
 
-// Sounds named anywhere must be shipped.
+// Sounds and property lists (prefabs, projectiles, spells, items) named anywhere must be shipped.
 void DataChecker::checkStrings(const std::string& file, const engine::Variant& value,
                                const std::string& path) {
     if (value.isString()) {
@@ -305,6 +411,8 @@ void DataChecker::checkStrings(const std::string& file, const engine::Variant& v
         if ((endsWith(text, ".mp3") || endsWith(text, ".wav") || endsWith(text, ".ogg")) &&
             !exists("Audio/Sound Effects/" + text) && !exists("Audio/Music/" + text) && !exists(text))
             report(file, path, "sound \"" + text + "\" does not exist");
+        else if (endsWith(text, ".plist") && !exists(text))
+            report(file, path, "prefab \"" + text + "\" does not exist");
     } else if (value.isMap()) {
         for (const auto& [key, inner] : value.asValueMap()) checkStrings(file, inner, path + "/" + key);
     } else if (value.isList()) {

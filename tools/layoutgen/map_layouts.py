@@ -2,12 +2,13 @@
 """Writes the campaign's layouts (docs/layout-format.md) into GameResources: the campaign screen,
 the chapter pages with their lock and purchase question, the map frame, one map per chapter with
 its battle markers and dotted paths, the marker itself (one timeline per state), the level lock
-dialog and the chapter intro. The art comes from tools/artgen/map_art.py.
+dialog, and the chapter intro with its file "Quests/Intro.plist". The art comes from tools/artgen/map_art.py.
 
 Usage: python3 tools/layoutgen/map_layouts.py [GameResources directory]
 """
 import math
 import os
+import plistlib
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -180,17 +181,33 @@ def lock_dialog(root_dir):
         label("", Member="InventoryName", Position=pair(60, 40), Scale=0.5),
         node("Label", Member="InventoryChance", Font=TEXT_FONT, Text="", Anchor=pair(0.5, 0.5),
              Position=pair(60, 0), Scale=0.5),
-        node(Class="MenuButton", Member="ButtonKey", ContentSize=pair(200, 64), Anchor=pair(0.5, 0.5),
-             Position=pair(-120, -110), children=[
-                 node(Member="ContentNode", ContentSize=pair(200, 64), Anchor=pair(0.5, 0.5),
+        node(Class="MenuButton", Member="ButtonKey", ContentSize=pair(240, 64), Anchor=pair(0.5, 0.5),
+             Position=pair(-130, -110), children=[
+                 node(Member="ContentNode", ContentSize=pair(240, 64), Anchor=pair(0.5, 0.5),
                       Position=pair("50%", "50%"), children=[
-                          sprite(PLAIN, Member="ContentBackground", Position=pair("50%", "50%")),
-                          label("Unlock", Member="LabelUnlock", Position=pair(70, "52%"), Scale=0.55),
-                          money("CostBone", "Keys", Position=pair(140, "50%"))])]),
+                          sprite(PLAIN, Member="ContentBackground", Position=pair("50%", "50%"), ScaleX=1.2),
+                          label("Unlock", Member="LabelUnlock", Position=pair(72, "52%"), Scale=0.5),
+                          money("CostBone", "Keys", Position=pair(180, "50%"))])]),
         button("Decline", "Cancel", Position=pair(120, -110))])
     write(root_dir, "Map/LockDialog",
           node(Class="LockDialog", ContentSize=pair("100%", "100%"), children=[dim(), pad]),
           dialog_timelines("pad"))
+
+
+INTRO_MESSAGES = ["Intro_%d" % i for i in range(1, 7)]
+
+
+def intro(root_dir):
+    """The chapter intro's layout and its file in Quests/ (the captions' text keys, in order)."""
+    root = node(Class="Intro", ContentSize=pair("100%", "100%"), children=[
+        sprite("LayoutImages/Intro/intro.jpg", Member="Background", Anchor=pair(0, 0), Position=pair(0, 0)),
+        node("LayerColor", Color="#000000", Opacity=120, ContentSize=pair("100%", 200)),
+        node(Member="TextPositionNode", ContentSize=pair(840, 150), Anchor=pair(0.5, 0), Position=pair("50%", 30))])
+    write(root_dir, "Intro/IntroScene", root)
+    path = os.path.join(root_dir, "Quests", "Intro.plist")
+    with open(path, "wb") as f:
+        plistlib.dump({"Messages": INTRO_MESSAGES, "SceneFile": "Intro/IntroScene"}, f, sort_keys=False)
+    print("layoutgen: wrote", path)
 
 
 def main(argv):
@@ -204,6 +221,7 @@ def main(argv):
     for chapter in MAPS:
         chapter_map(root_dir, chapter)
     lock_dialog(root_dir)
+    intro(root_dir)
 
 
 if __name__ == "__main__":

@@ -48,16 +48,17 @@ def main_menu(root_dir):
     write(root_dir, "MainMenuScene", root)
 
 
+# (heading tag or None, text key); the texts are in Localization/<language>/Menu.plist.
 CREDITS = [
-    (1, "Wallwarden"),
-    (None, "A castle-wall defence game"),
-    (2, "Design and programming"),
-    (None, "The Wallwarden team"),
-    (3, "Art, sounds and music"),
-    (None, "Made by the generators in tools/ of this repository"),
-    (4, "Licences"),
-    (None, "Fonts: DejaVu (Bitstream Vera licence, see Fonts/DejaVu-LICENSE.txt)"),
-    (None, "Engine layer: our own code"),
+    (1, "Credits_Title"),
+    (None, "Credits_Tagline"),
+    (2, "Credits_DesignRole"),
+    (None, "Credits_DesignTeam"),
+    (3, "Credits_ArtRole"),
+    (None, "Credits_ArtMadeBy"),
+    (4, "Credits_Licences"),
+    (None, "Credits_FontsLicence"),
+    (None, "Credits_EngineLicence"),
 ]
 
 
@@ -67,11 +68,11 @@ def credits_scene(root_dir):
     y = height - 80
     for tag, text in CREDITS:
         if tag:
-            lines.append(node("Label", Class="BMLabel", Tag=tag, Font="Fonts/TItlesFont.fnt", Text=text,
+            lines.append(node("Label", Class="BMLabel", Tag=tag, Member="CreditsText", Font="Fonts/TItlesFont.fnt", Text=text,
                               Anchor=pair(0.5, 0.5), Position=pair(400, y), Scale=0.8))
             y -= 70
         else:
-            lines.append(node("Label", Class="BMLabel", Font=TEXT_FONT, Text=text, Anchor=pair(0.5, 0.5),
+            lines.append(node("Label", Class="BMLabel", Member="CreditsText", Font=TEXT_FONT, Text=text, Anchor=pair(0.5, 0.5),
                               Position=pair(400, y), Scale=0.6,
                               CustomProperties={"LineWidth": 1200, "Alignment": "Center"}))
             y -= 110

@@ -18,15 +18,27 @@ PLAIN = "LayoutImages/Support/button_plain.png"
 CONTROL_STEPS = ["Health", "Fatigue", "Barrier", "Control", "LetsPlay"]
 
 
+def small_button(member, title, width):
+    """A plain menu button `width` wide with a title small enough for a few words."""
+    button = menu_button(member, title, frame=PLAIN, size=(width, 56))
+    content = button["Children"][0]
+    background, label = content["Children"]
+    background["ScaleX"] = width / 200.0
+    # The button fits its title into its content node: a narrower one keeps the title small.
+    content["ContentSize"] = pair(int(width * 0.6), 56)
+    label["Scale"] = 0.45
+    return button
+
+
 def quest_scene(root_dir):
     root = node(Class="QuestScene", ContentSize=pair("100%", "100%"), children=[
         sprite(Q + "speech_panel.png", Member="SpeechBackground", Position=pair("50%", 140)),
         sprite(Q + "Captain.png", Id="left", Member="LeftSpeaker", Anchor=pair(0.5, 0), Position=pair(170, 250),
                Visible=False),
         sprite(Q + "Captain.png", Id="right", Member="RightSpeaker", Anchor=pair(0.5, 0), Position=pair("83%", 250),
-               Visible=False, FlipX=True),
+               Visible=False),
         node(Member="SpeechNode", ContentSize=pair(860, 230), Anchor=pair(0.5, 0.5), Position=pair("50%", 140), Z=1),
-        menu_button("Skip", "Skip", frame=PLAIN, size=(160, 56), Position=pair("91%", "94%"), Z=2)])
+        dict(small_button("Skip", "Skip", 160), Position=pair("91%", "94%"), Z=2)])
     start = timeline("Start", 0.1)
     start["Callbacks"] = [{"Time": 0.0, "Selector": "PreSetup"}, {"Time": 0.05, "Selector": "StartQuest"}]
     write(root_dir, "Quests/QuestScene", root, [start], autoplay="Start")
@@ -34,8 +46,8 @@ def quest_scene(root_dir):
 
 def decision_node(root_dir):
     root = node(Class="DecisionNode", ContentSize=pair(640, 90), children=[
-        menu_button("LeftAnswer", "", frame=PLAIN, size=(280, 70), Position=pair(160, 45)),
-        menu_button("RightAnswer", "", frame=PLAIN, size=(280, 70), Position=pair(480, 45))])
+        dict(small_button("LeftAnswer", "", 280), Position=pair(160, 45)),
+        dict(small_button("RightAnswer", "", 280), Position=pair(480, 45))])
     write(root_dir, "Quests/DecisionNode", root)
 
 

@@ -344,6 +344,28 @@ def skeleton(palette, weapon):
             "RightShoulder": {"rotate": keys("rotate", (0, 0), (0.7, -120 * f))}},
             "slots": {"body": {"color": keys("color", (0, "ffffffff"), (1.0, "a0a0a0ff"))},
                       "weapon": {"attachment": [{"time": 0.3, "name": None}]}}}
+    if palette.get("selfExplosion"):
+        # The bomber's end: it swells, glows white-hot and is gone in the blast.
+        glow = {name: {"color": keys("color", (0, "ffffffff"), (0.25, "ffd080ff"), (0.4, "ffffff00"))}
+                for name in [slot["name"] for slot in slots if slot["name"] != "hitbox"]}
+        animations["SelfExplosion"] = {"bones": {
+            "root": {"scale": keys("scale", (0, 1, 1), (0.25, 1.5, 1.4), (0.4, 1.8, 0.4), curve=EASE)}},
+            "slots": glow}
+    if palette.get("bossDeath"):
+        # A boss goes down slowly: it staggers, drops to its knees, topples and crumbles away.
+        crumble = {name: {"color": keys("color", (0, "ffffffff"), (1.2, "c0b0a0ff"), (2.0, "c0b0a000"))}
+                   for name in [slot["name"] for slot in slots if slot["name"] != "hitbox"]}
+        animations["Collapse"] = {"bones": {
+            "torso": {"rotate": keys("rotate", (0, 0), (0.2, 8 * f), (0.4, -8 * f), (0.6, 6 * f), (1.2, -70 * f),
+                                     curve=EASE)},
+            "hip": {"translate": keys("translate", (0, 0, 0), (0.6, 0, P(-14)), (1.2, P(-6 * f), P(-30)),
+                                      (2.0, P(-6 * f), P(-40)), curve=EASE)},
+            "Head": {"rotate": keys("rotate", (0, 0), (0.6, -20 * f), (1.2, 25 * f))},
+            "leftLeg": {"rotate": keys("rotate", (0, 0), (0.6, 60 * f))},
+            "rightLeg": {"rotate": keys("rotate", (0, 0), (0.6, -40 * f))},
+            "LeftShoulder": {"rotate": keys("rotate", (0, 0), (1.2, 150 * f))},
+            "RightShoulder": {"rotate": keys("rotate", (0, 0), (1.2, 130 * f))}},
+            "slots": dict(crumble, weapon={"attachment": [{"time": 0.6, "name": None}]})}
     # Entering play: the unit rises out of the ground and fades in.
     shown = [slot["name"] for slot in slots if slot["name"] != "hitbox"]
     fade_in = {name: {"color": keys("color", (0, "ffffff00"), (0.5, "ffffffff"))} for name in shown}
@@ -428,6 +450,28 @@ CHARACTERS = {
     # A pale drifting caster: it floats to a height of the field and casts from there.
     "Wisp": ({"facing": -1, "skin": (190, 225, 240), "cloth": (120, 170, 220), "metal": (210, 230, 250),
               "eyes": (40, 90, 200), "armsForward": 60}, "Sword"),
+    # A ghoul: a gaunt grey corpse-eater with a cleaver that rises again as a zombie.
+    "Ghoul": ({"facing": -1, "skin": (170, 175, 160), "cloth": (70, 60, 55), "metal": (150, 140, 130),
+               "eyes": (250, 250, 120), "armsForward": 70}, "Axe"),
+    # A guard of the dead: rusted armour and a sword, marching in troops.
+    "Guard": ({"facing": -1, "skin": (120, 150, 110), "cloth": (120, 110, 100), "metal": (150, 110, 70),
+               "eyes": (240, 120, 30), "armsForward": 10}, "Sword"),
+    # A spitter: a bloated green thing that spits acid at the wall from afar.
+    "Spitter": ({"facing": -1, "skin": (120, 170, 60), "cloth": (60, 90, 40), "metal": (90, 160, 60),
+                 "eyes": (255, 240, 60), "armsForward": 30}, "Staff"),
+    # A shaman: bone-white paint on red robes, a staff to ward its allies.
+    "Shaman": ({"facing": -1, "skin": (210, 200, 170), "cloth": (150, 40, 40), "metal": (230, 200, 120),
+                "eyes": (80, 220, 250), "armsForward": 50}, "Staff"),
+    # A bomber: a barrel-bellied runner in orange rags that bursts at the wall.
+    "Bomber": ({"facing": -1, "skin": (190, 150, 100), "cloth": (220, 120, 30), "metal": (80, 80, 80),
+                "eyes": (255, 60, 30), "armsForward": 60, "selfExplosion": True}, "Axe"),
+    # The boss of the first chapter: a stone giant that cracks as it is hurt and crumbles at its end.
+    "StoneGiant": ({"facing": -1, "skin": (150, 150, 160), "cloth": (90, 90, 110), "metal": (120, 120, 130),
+                    "eyes": (255, 120, 40), "armsForward": 15, "hurtAnimations": True, "bossDeath": True,
+                    "alts": [{"name": "Whole", "skin": (150, 150, 160), "cloth": (90, 90, 110)},
+                             {"name": "Cracked", "skin": (135, 132, 140), "cloth": (80, 78, 96), "wounds": 3},
+                             {"name": "Crumbling", "skin": (118, 112, 118), "cloth": (70, 66, 80), "wounds": 6}]},
+                   "Axe"),
     # A hooded caster that blinks about the field.
     "Blinker": ({"facing": -1, "skin": (200, 170, 210), "cloth": (100, 60, 130), "metal": (170, 140, 200),
                  "eyes": (250, 240, 120), "armsForward": 40}, "Sword"),
@@ -538,6 +582,9 @@ CRAWLERS = {
               "eggs": [(0.05, -0.1, 5), (0.22, 0.05, 4), (-0.12, 0.12, 4), (0.3, -0.18, 3)]},
     # A spiderling: small and quick, well under 90 points high.
     "Spiderling": {"size": 0.42, "shell": (80, 60, 90), "belly": (160, 140, 120), "eyes": (250, 80, 60)},
+    # The brood mother: a larger, darker sac that calls spiderlings out of the ground.
+    "BroodMother": {"size": 1.25, "shell": (70, 40, 50), "belly": (200, 120, 110), "eyes": (120, 250, 120),
+                    "eggs": [(0.0, -0.15, 6), (0.2, 0.05, 5), (-0.15, 0.1, 5), (0.28, -0.2, 4), (-0.05, 0.25, 3)]},
 }
 
 

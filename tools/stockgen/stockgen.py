@@ -190,6 +190,23 @@ SCREEN_TEXTS = [
     ("ShopTab/Misc", "Misc", "Разное"), ("ShopTab/Armor", "Armour", "Доспехи"), ("ShopTab/Rings", "Rings", "Кольца"),
     ("ShopTab/Amulets", "Amulets", "Амулеты"), ("ShopTab/Crossbows", "Crossbows", "Арбалеты"),
     ("ShopTab/Axes", "Axes", "Топоры"), ("ShopTab/Staves", "Staves", "Посохи"),
+    # The inventory screen.
+    ("Skills", "Skills", "Умения"), ("Inventory", "Inventory", "Снаряжение"),
+    ("Characteristics", "Characteristics", "Характеристики"),
+    ("Health", "Health:", "Здоровье:"), ("AmountHealth", "how much harm the hero (~) and the wall (\\) take before they fall.",
+                                          "сколько урона выдержат герой (~) и стена (\\)."),
+    ("Damage", "Damage:", "Урон:"), ("HeroDamage", "the harm one shot of the weapon does (*).",
+                                     "урон одного выстрела оружия (*)."),
+    ("ArmorInfo", "Armour:", "Броня:"), ("ArmorBarrier", "taken off every blow before it hurts.",
+                                         "вычитается из каждого удара."),
+    ("FireRate", "Fire rate:", "Скорострельность:"), ("WeaponRate", "shots of the weapon per second (@).",
+                                                       "выстрелов оружия в секунду (@)."),
+    # The skills screen.
+    ("Upgrade", "Upgrade", "Улучшить"), ("Use", "Use", "В бой"),
+    ("SelectPosition", "Choose a place for the spell", "Выберите место для заклинания"),
+    ("Cooldown", "Recharge: %1 s", "Перезарядка: %1 с"), ("max", "max", "макс"),
+    ("Resistance", "Resistance:", "Сопротивление:"), ("AmountResistance", "the share of fire and magic damage turned aside.",
+                                                     "доля урона огнём и магией, которая отводится."),
 ]
 
 

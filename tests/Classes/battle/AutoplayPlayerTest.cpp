@@ -66,4 +66,16 @@ TEST(AutoplayAimTest, SteepTargetsSendTheHeroAlongTheWall) {
     }
 }
 
+// The finger lands on the monster's body, not its feet, and higher up it where a button is drawn
+// over the body (a tap there would press the button instead).
+TEST(AutoplayAimTest, TheFingerGoesOnTheBodyClearOfButtons) {
+    const Monster monster{engine::Vec2(870, 20), 40, 40, 100};
+    EXPECT_FLOAT_EQ(AutoplayPlayer::touchPoint(monster, {}).y, 60);
+    const std::vector<engine::Rect> buttons{engine::Rect(820, 0, 100, 80)};
+    const engine::Vec2 clear = AutoplayPlayer::touchPoint(monster, buttons);
+    EXPECT_FALSE(buttons.front().containsPoint(clear));
+    EXPECT_FLOAT_EQ(clear.x, 870);
+    EXPECT_LE(clear.y, 120);
+}
+
 }  // namespace

@@ -27,8 +27,10 @@ protected:
         files.setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
         files.setWritablePath(dir_.path());
         engine::UserDefault::getInstance().reload();
-        // What the battle loading screen preloads.
-        for (const char* sheet : {"LayoutImages/Game Scene.plist", "Images/Common.plist"})
+        // What the battle loading screen preloads, and the item sheets the launch loaded (the
+        // rewards of a won battle show them).
+        for (const char* sheet : {"LayoutImages/Game Scene.plist", "Images/Common.plist",
+                                  "Images/Potions.plist", "Images/InventoryItems.plist"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
         scene = engine::Scene::create();
         director().runWithScene(scene);

@@ -25,6 +25,7 @@
 #include "base/Clock.h"
 #include "base/Log.h"
 #include "battle/BattleField.h"
+#include "battle/BattleReport.h"
 #include "battle/GameScene.h"
 #include "battle/HeroStatusBar.h"
 #include "battle/Level.h"
@@ -62,6 +63,7 @@
 #include "screens/Dialog.h"
 #include "screens/GameOverScene.h"
 #include "screens/PrepareDialog.h"
+#include "screens/QuestScene.h"
 #include "support/RecordingAdvertising.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRatingPrompt.h"
@@ -268,6 +270,36 @@ TEST_F(GameSceneTest, VictoryPostsVictoryBeforeGameOverAndEndsOnce) {
     EXPECT_EQ(director().getTicksPerFrame(), 1);
 }
 
+// A hero made weak behind a crumbling wall: a fast biter at the wall kills it through the wall, and
+// the battle ends in defeat once: the hero's death, then "GameOver", no victory, the defeat reported.
+TEST_F(GameSceneTest, AWeakHeroLosesWithTheEndEventsInOrder) {
+    ww::testing::RecordingAnalytics analytics;
+    ASSERT_NE(enter(makeLevel({wave({VariantMap{{"Type", "TestBiter"}, {"Line", 2}}}, 0.2f)})), nullptr);
+    engine::Node* hero = battle->getHero();
+    ASSERT_NE(hero, nullptr);
+    std::vector<bool> deathOfHero;
+    subscriptions.push_back(listenEvent(GameEvents::UNIT_DEATH, [&deathOfHero, hero](engine::Node* node) {
+        deathOfHero.push_back(node == hero);
+    }));
+    findComponent<HealthComponent>(hero)->setHealth(1);
+    for (const auto& part : battle->getWall()->getWallParts())
+        findComponent<HealthComponent>(part.get())->setHealth(1);
+    events.clear();
+    analytics.events.clear();
+    for (int i = 0; i < 300 && !battle->hasEnded(); ++i) seconds(0.1f);
+    ASSERT_TRUE(battle->hasEnded());
+    EXPECT_EQ(events, (std::vector<std::string>{"UnitDeath", "GameOver"}));
+    EXPECT_EQ(deathOfHero, (std::vector<bool>{true}));
+    EXPECT_FALSE(Profile::getInstance()->isLevelCompleted("T-1"));
+    const std::string heroName = battle->getHeroName();
+    EXPECT_EQ(analytics.events,
+              (std::vector<std::string>{"game/defeat/T-1/0", "game/hero_defeat/" + heroName + "/0"}));
+    ASSERT_NE(battle->getGameOverScreen(), nullptr);
+    EXPECT_TRUE(battle->getGameOverScreen()->getShowAdvertise());  // the defeat screen
+    seconds(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"UnitDeath", "GameOver"}));  // nothing after the end
+}
+
 // Each moment of a battle reaches the analytics service once: start, restart, the end.
 TEST_F(GameSceneTest, BattleMomentsAreReportedToAnalytics) {
     ww::testing::RecordingAnalytics analytics;
@@ -441,7 +473,8 @@ TEST_F(GameSceneTest, UnitsBornAtAPointStartOnTheLines) {
     } const cases[] = {{top + 30, 5}, {top + 400, 5}, {bottom - 20, 0}, {bottom + 250, 2}};
     for (const auto& c : cases) {
         const engine::Vec2 world = field->convertToWorldSpace({700, c.y});
-        engine::Node* unit = battle->addEnemyToScene(GameScene::getUnitName("TestMonster", Level::DEFAULT_SKIN), world, true);
+        engine::Node* unit =
+            battle->addEnemyToScene(GameScene::getUnitName("TestMonster", Level::DEFAULT_SKIN), world, true);
         ASSERT_NE(unit, nullptr);
         const float y =
             field->convertToNodeSpace(unit->getParent()->convertToWorldSpace(unit->getPosition())).y;
@@ -629,6 +662,48 @@ TEST_F(BattleSpeedTest, ThreeTimesFasterEndsAtTheSameStepWithTheSameField) {
     EXPECT_EQ(fast, normal);
     EXPECT_GT(normal.endStep, 200u);
     for (const engine::Vec2& position : normal.positions) EXPECT_LT(position.x, 1000);  // they walked in
+}
+
+// The battle digest taken every battle second is the same sequence at 1x, 2x and 3x: the speed
+// button runs more steps per frame, never different ones. Biters reach the wall and hit it, so
+// walking, attacks, wall damage and the random draws all go into the digests.
+TEST_F(BattleSpeedTest, EverySpeedGivesTheSameDigestSequence) {
+    constexpr uint64_t STEPS_PER_DIGEST = 60;
+    auto digests = [this](int speed) {
+        while (director().getSceneStackSize() > 1) director().popScene();
+        frames(1);
+        TeamComponent::reset();
+        engine::UserDefault::getInstance().setIntegerForKey(SpeedButton::SPEED_KEY, speed);
+        seedRandom(7);
+        engine::RefPtr<Level> level =
+            makeLevel({wave({VariantMap{{"Type", "TestBiter"}, {"Line", 1}}, monster(3),
+                             VariantMap{{"Type", "TestBiter"}, {"Line", 4}}}),
+                       wave({monster(0), monster(5)}, 1.5f)},
+                      "TIME", 6, "T-digest");
+        seedRandom(7);
+        // Counted per step, first of every step: the digest sees the field after whole steps,
+        // whatever their number per frame (the one that applies the speed runs the rest at once).
+        std::vector<uint64_t> sequence;
+        uint64_t steps = 0;
+        const int probe = 0;
+        director().getScheduler().scheduleUpdate(
+            [this, &sequence, &steps](float) {
+                if (steps > 0 && steps % STEPS_PER_DIGEST == 0 && battle)
+                    sequence.push_back(BattleReport::computeDigest(*battle));
+                ++steps;
+            },
+            &probe, -1000, false);
+        EXPECT_NE(enter(level.get()), nullptr);
+        for (int frame = 0; frame < 3000 && battle && !battle->hasEnded(); ++frame) frames(1);
+        director().getScheduler().unscheduleUpdate(&probe);
+        EXPECT_TRUE(battle && battle->hasEnded());
+        Profile::resetForTests();  // each run its own first win
+        return sequence;
+    };
+    const std::vector<uint64_t> normal = digests(1);
+    EXPECT_GE(normal.size(), 5u);
+    EXPECT_NE(normal.front(), normal.back());  // the field changed as the battle went on
+    for (int speed : {2, 3}) EXPECT_EQ(digests(speed), normal) << speed << "x";
 }
 
 // A picked-up drop puts an aura on the hero: the item's effects for the drawn 5 to 11 seconds.
@@ -939,6 +1014,42 @@ TEST_F(GameSceneEndTest, ThePromptOutlivesThePoppedBattle) {
     engine::AutoreleasePool::getInstance().drain();
     seconds(1);
     EXPECT_EQ(ratings.prompts, 1);
+}
+
+// In Russian a won level with an end quest tells it in place of the battle, once; its end leaves
+// for the map and the prompt follows.
+TEST_F(GameSceneEndTest, ARussianWinTellsTheEndQuestThenLeavesForTheMap) {
+    engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/tests/fixtures/battle/",
+                                                     std::string(WW_SOURCE_DIR) + "/GameResources/",
+                                                     std::string(WW_BINARY_DIR) + "/generated-resources/"});
+    FileUtilsExtension::getInstance().resetDirectoryIndex();
+    Localization::getInstance()->setLanguage("ru");
+    engine::RefPtr<Level> level(Level::create(
+        "T-2", VariantMap{{"BattleField", "Cave"},
+                          {"Mode", "KILL_ALL"},
+                          {"EndQuest", "Ch1_Scout"},
+                          {"Rewards", VariantList{VariantMap{{"Currency", "Coins"}, {"Amount", 10}}}},
+                          {"Waves", waves}}));
+    while (director().getSceneStackSize() > 1) director().popScene();
+    frames(1);
+    ASSERT_NE(enter(level.get()), nullptr);
+    battle->victory();
+    seconds(2.1f);
+    tap({512, 384});
+    frames(2);
+    QuestScene* quest = nullptr;
+    for (engine::Node* child : director().getRunningScene()->getChildren())
+        if (auto* found = dynamic_cast<QuestScene*>(child)) quest = found;
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(director().getSceneStackSize(), 2u) << "in the battle's place";
+    EXPECT_TRUE(Profile::getInstance()->wasQuestShown("T-2", "After"));
+    quest->onFinish();
+    frames(2);
+    EXPECT_EQ(director().getSceneStackSize(), 1u);
+    seconds(0.9f);
+    EXPECT_EQ(ratings.prompts, 1);
+    Localization::getInstance()->setLanguage("en");
+    FileUtilsExtension::getInstance().resetDirectoryIndex();
 }
 
 TEST_F(GameSceneStatisticsTest, OnlyTheSurvivalDefeatScreenShowsTheScore) {

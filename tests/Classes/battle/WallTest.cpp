@@ -284,6 +284,26 @@ TEST_F(WallRepairTest, HealRequestWhileTheDialogHidesIsIgnored) {
     EXPECT_FLOAT_EQ(healthOf(0)->getHealth(), 200);
 }
 
+TEST_F(WallRepairTest, ADialogClosedWithoutARepairIsToldOnceAndARepairIsNot) {
+    int cancelled = 0;
+    wall->setRepairCancelledCallback([&] { ++cancelled; });
+    healthOf(0)->setHealth(700);
+    wall->healWallPart(wall->getWallParts()[0].get());
+    seconds(0.5f);
+    pressBack();
+    seconds(0.5f);
+    EXPECT_EQ(dialog()->getParent(), nullptr);
+    EXPECT_EQ(cancelled, 1);
+    wall->healWallPart(wall->getWallParts()[0].get());
+    seconds(0.5f);
+    const std::vector<engine::Node*> pending = dialog()->getPendingRunes();
+    swipe(pending);
+    seconds(0.5f);
+    EXPECT_EQ(dialog()->getParent(), nullptr);
+    EXPECT_FLOAT_EQ(healthOf(0)->getHealth(), 1000);
+    EXPECT_EQ(cancelled, 1);
+}
+
 TEST_F(WallRepairTest, SenderThatIsNoHealButtonIsReported) {
     engine::ScopedLogCapture capture;
     wall->healWallPartForButton(engine::Node::create());

@@ -185,8 +185,9 @@ TEST_P(HeroContentTest, ComesArmedWithItsOwnWeaponSpellsAndAnimations) {
         Spell* spell = casting->getSpell(name.asString());
         ASSERT_NE(spell, nullptr) << name.asString();
         // A spell without an animation is cast at once; one that names it needs it.
-        if (!spell->getAnimationName().empty())
+        if (!spell->getAnimationName().empty()) {
             EXPECT_TRUE(animation->hasAnimation(spell->getAnimationName())) << name.asString();
+        }
     }
     EXPECT_EQ(capture.assertionCount(), 0u);
     node->removeFromParent();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,12 @@
 #include "platform/UserDefault.h"
 #include "progression/TreasuresDialog.h"
 #include "screens/CampaignScene.h"
+#include "screens/InventoryScene.h"
 #include "screens/MapScene.h"
 #include "screens/MapSelection.h"
 #include "screens/PageViewer.h"
+#include "screens/ShopScene.h"
+#include "screens/SkillsScene.h"
 
 using namespace ww;
 
@@ -32,8 +36,7 @@ protected:
         CampaignFixture::TearDown();
     }
     void enter() {
-        screen = CampaignScene::createFromLayout(
-            [this](const std::string& level, const std::string&) { started.push_back(level); });
+        screen = CampaignScene::createFromLayout();
         ASSERT_TRUE(screen);
         scene->addChild(screen);
         frames(1);
@@ -53,7 +56,6 @@ protected:
     }
 
     CampaignScene* screen = nullptr;
-    std::vector<std::string> started;
 };
 
 TEST_F(CampaignSceneTest, ATapOnChapterOneOpensItsMapAndTellsTheGame) {
@@ -90,6 +92,37 @@ TEST_F(CampaignSceneTest, ATapOnChapterOneOpensItsMapAndTellsTheGame) {
     ASSERT_TRUE(screen->getSelection());
     EXPECT_EQ(cached(CampaignScene::getMapPicturePath(1)), nullptr);
     EXPECT_EQ(opened, std::vector<int>{1});
+}
+
+// The inventory, shop and skills buttons each push their screen over the campaign.
+TEST_F(CampaignSceneTest, TheScreenButtonsPushTheirScreens) {
+    enter();
+    struct Case {
+        const char* name;
+        void (CampaignScene::*open)();
+        std::function<bool(engine::Node*)> isScreen;
+    };
+    const Case cases[] = {
+        {"inventory", &CampaignScene::openInventory,
+         [](engine::Node* node) { return dynamic_cast<InventoryScene*>(node) != nullptr; }},
+        {"shop", &CampaignScene::openShop,
+         [](engine::Node* node) { return dynamic_cast<ShopScene*>(node) != nullptr; }},
+        {"skills", &CampaignScene::openCharacters,
+         [](engine::Node* node) { return dynamic_cast<SkillsScene*>(node) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t below = director().getSceneStackSize();
+        (screen->*c.open)();
+        seconds(0.5f);
+        ASSERT_EQ(director().getSceneStackSize(), below + 1);
+        bool shown = false;
+        for (engine::Node* child : director().getRunningScene()->getChildren())
+            shown = shown || c.isScreen(child);
+        EXPECT_TRUE(shown);
+        director().popScene();
+        seconds(0.5f);
+    }
 }
 
 TEST_F(CampaignSceneTest, TheMapPictureAloneLoadsAsSixteenBits) {

@@ -7,6 +7,7 @@
 #include "CampaignTestSupport.h"
 #include "app/MenuButton.h"
 #include "app/MoneyNode.h"
+#include "app/NodeExtension.h"
 #include "base/Log.h"
 #include "bridges/RecordingCurrencyScreen.h"
 #include "platform/SafeFile.h"
@@ -14,6 +15,7 @@
 #include "progression/ProfileStorage.h"
 #include "screens/ChapterLock.h"
 #include "screens/MapSelection.h"
+#include "screens/ShopScene.h"
 #include "screens/UnlockChapterDialog.h"
 #include "support/TestNames.h"
 
@@ -96,6 +98,7 @@ struct PaymentCase {
     bool unlocked;
     float keysAfter, gemsAfter;
     int currencyScreens;
+    bool shop;  // pushed on its keys page
 };
 
 class ChapterLockPaymentTest : public ChapterLockTest, public testing::WithParamInterface<PaymentCase> {};
@@ -114,14 +117,17 @@ TEST_P(ChapterLockPaymentTest, SpendsOnlyTheChosenCurrencyAndOnlyWhenItSuffices)
     EXPECT_FLOAT_EQ(keys(), c.keysAfter);
     EXPECT_FLOAT_EQ(gems(), c.gemsAfter);
     EXPECT_EQ(currency.getOpenedCount(), c.currencyScreens);
+    ShopScene* shop = NodeExtension::findChildOfType<ShopScene>(director().getRunningScene());
+    EXPECT_EQ(shop != nullptr, c.shop);
+    if (shop) EXPECT_EQ(shop->getCategory(), ShopScene::CATEGORY_MISC);
 }
 
 const PaymentCase PAYMENT_CASES[] = {
-    {"six keys buy with keys", 6, 0, 0, true, true, 0, 0, 0},
-    {"five keys spend nothing", 5, 100, 0, true, false, 5, 100, 1},
-    {"eighteen gems buy with gems", 0, 18, 0, false, true, 0, 0, 0},
-    {"seventeen gems spend nothing", 50, 17, 0, false, false, 50, 17, 1},
-    {"keys short at accept leave the gems", 6, 18, 1, true, false, 5, 18, 0},
+    {"six keys buy with keys", 6, 0, 0, true, true, 0, 0, 0, false},
+    {"five keys spend nothing", 5, 100, 0, true, false, 5, 100, 0, true},
+    {"eighteen gems buy with gems", 0, 18, 0, false, true, 0, 0, 0, false},
+    {"seventeen gems spend nothing", 50, 17, 0, false, false, 50, 17, 1, false},
+    {"keys short at accept leave the gems", 6, 18, 1, true, false, 5, 18, 0, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChapterLockPaymentTest, testing::ValuesIn(PAYMENT_CASES),

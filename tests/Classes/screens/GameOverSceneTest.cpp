@@ -224,6 +224,7 @@ TEST_F(GameOverSceneTest, ShippedScreensHideTheirRowsUntilUsedAndShowTheHintAtTw
         shipped->addRewardMoney("Coins", 450);
         shipped->setPressCallback([] {});
         director().getRunningScene()->addChild(shipped);
+        EXPECT_EQ(adverts.cached, c.advertise ? 1 : 0);  // on entry
         seconds(1.9f);
         EXPECT_FALSE(shipped->getHint()->isVisible());
         EXPECT_EQ(adverts.interstitials, 0);
@@ -231,6 +232,7 @@ TEST_F(GameOverSceneTest, ShippedScreensHideTheirRowsUntilUsedAndShowTheHintAtTw
         EXPECT_TRUE(shipped->getHint()->isVisible());
         EXPECT_EQ(shipped->getHint()->getOpacity(), 255);
         EXPECT_EQ(adverts.interstitials, c.advertise ? 1 : 0);
+        EXPECT_EQ(adverts.cached, c.advertise ? 2 : 0);  // and the next one after the show
         EXPECT_EQ(shipped->getMoneyNode("Coins")->getShownAmount(), 450);
 
         const std::string title =

@@ -5,9 +5,9 @@
 
 #include "CampaignTestSupport.h"
 #include "app/MoneyNode.h"
+#include "app/NodeExtension.h"
 #include "base/Log.h"
 #include "battle/Level.h"
-#include "bridges/RecordingCurrencyScreen.h"
 #include "layout/LayoutReader.h"
 #include "layout/NodeClassLibrary.h"
 #include "media/ScrollView.h"
@@ -20,6 +20,7 @@
 #include "screens/MapScene.h"
 #include "screens/MapView.h"
 #include "screens/PrepareDialog.h"
+#include "screens/ShopScene.h"
 #include "support/TestNames.h"
 
 using namespace ww;
@@ -180,7 +181,7 @@ TEST_F(MapViewTest, AMapWithoutMarkersHasNoBatch) {
     EXPECT_TRUE(log.contains("without battle markers"));
 }
 
-TEST_F(MapViewTest, ATapOnAnActiveMarkerStartsItsBattleAndOnlyATapDoes) {
+TEST_F(MapViewTest, ATapOnAnActiveMarkerOpensItsPreparationAndOnlyATapDoes) {
     openMap();
     BattleMarker* first = marker("1-1");
     const engine::Vec2 at = showOnScreen(first);
@@ -257,14 +258,15 @@ TEST_F(LockDialogTest, EnoughMoneyRemovesTheLockOnceAndTheMarkerTurnsActive) {
     EXPECT_EQ(prepared(), std::vector<std::string>{"1-3"});
 }
 
-TEST_F(LockDialogTest, TooLittleMoneySpendsNothing) {
-    RecordingCurrencyScreen screen;
+TEST_F(LockDialogTest, TooLittleMoneySpendsNothingAndOpensTheShop) {
     profile().increaseCurrencyAmount(currency, price - 1);
     view->onMarkerPressed(locked);
     LockDialog* dialog = shownLockDialog();
     ASSERT_TRUE(dialog);
     dialog->unlockByKeys();
-    EXPECT_EQ(screen.getOpenedCount(), 1);
+    ShopScene* shop = NodeExtension::findChildOfType<ShopScene>(director().getRunningScene());
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->getCategory(), ShopScene::CATEGORY_MISC);
     EXPECT_FLOAT_EQ(profile().getCurrencyAmount(currency), price - 1);
     EXPECT_EQ(locked->getState(), BattleMarker::LOCKED);
     EXPECT_FALSE(profile().isLockRemoved("1-3"));

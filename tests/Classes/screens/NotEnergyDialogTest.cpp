@@ -10,11 +10,12 @@
 #include "app/MenuButton.h"
 #include "app/MoneyNode.h"
 #include "base/Log.h"
+#include "battle/Level.h"
 #include "bridges/RecordingCurrencyScreen.h"
 #include "progression/EnergyHandler.h"
 #include "progression/Profile.h"
-#include "screens/MapView.h"
 #include "screens/NotEnergyDialog.h"
+#include "screens/PrepareDialog.h"
 
 using namespace ww;
 
@@ -100,13 +101,16 @@ TEST_F(NotEnergyDialogTest, ShippedLayoutBindsTitlesPriceAndButtons) {
 
 namespace {
 
-// Until battles have their preparation screen, the map's battle start makes the check.
+// The battle preparation makes the check before a battle starts.
 TEST_F(NotEnergyDialogTest, OnlyATiredHeroIsOfferedTheRefillInsteadOfTheBattle) {
+    engine::RefPtr<Level> level = Level::create("1-1");
+    engine::RefPtr<PrepareDialog> prepare = PrepareDialog::createFromLayout(level.get());
+    ASSERT_TRUE(prepare);
     const int before = Dialog::getVisibleDialogsCount();
-    EXPECT_FALSE(MapView::offerRefillWhenTired(HERO));
+    EXPECT_TRUE(prepare->checkEnergy(HERO));
     EXPECT_EQ(Dialog::getVisibleDialogsCount(), before);
     profile().getEnergyHandler()->decreaseEnergy(HERO, 2.5f);
-    EXPECT_TRUE(MapView::offerRefillWhenTired(HERO));
+    EXPECT_FALSE(prepare->checkEnergy(HERO));
     ASSERT_EQ(Dialog::getVisibleDialogsCount(), before + 1);
     NotEnergyDialog* shown = nullptr;
     for (engine::Node* child : scene->getChildren())
@@ -138,7 +142,10 @@ TEST_F(NotEnergyDialogTest, DevKeysEmptyTheEnergyAndShowTheLoadingDialog) {
     input().dispatchKeyReleased(engine::KeyCode::E);
     for (const std::string& hero : MainMenuScene::DEV_HEROES)
         EXPECT_LT(profile().getEnergyHandler()->getEnergy(hero), 0.5f) << hero;  // what regenerates meanwhile
-    EXPECT_TRUE(MapView::offerRefillWhenTired(HERO));
+    engine::RefPtr<Level> level = Level::create("1-1");
+    engine::RefPtr<PrepareDialog> prepare = PrepareDialog::createFromLayout(level.get());
+    ASSERT_TRUE(prepare);
+    EXPECT_FALSE(prepare->checkEnergy(HERO));
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ std::set<std::string> questNames() {
     std::set<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(RESOURCES / "Quests"))
         if (entry.path().extension() == ".plist") names.insert(entry.path().stem().string());
+    // The chapter intro's captions file lives beside the quests but is no quest.
+    names.erase("Intro");
     return names;
 }
 

@@ -306,7 +306,7 @@ TEST_F(QuestSceneTest, ABattleFieldBackgroundGoesBelowEverythingAtTheOrigin) {
     RefPtr<QuestScene> shown(QuestScene::create(info.get()));
     engine::Node* background = shown->getBackground();
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->getLocalZOrder(), -1);
+    EXPECT_LT(background->getLocalZOrder(), -1) << "below the speech panel";
     EXPECT_FLOAT_EQ(background->getPositionX(), 0);
     EXPECT_GE(background->getContentSize().width * background->getScaleX(),
               director().getVisibleSize().width - 0.5f);

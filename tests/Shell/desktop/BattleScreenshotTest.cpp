@@ -21,9 +21,9 @@ using screenshottest::Screenshot;
 // Design points of the battle scene in a 1024 x 768 window (y up).
 // Open ground right of the wall; monsters and blasts may cover some of it, so several places.
 const engine::Vec2 FLOOR_PROBES[] = {{600, 300}, {450, 150}, {800, 300}};
-const engine::Vec2 WALL{250, 350};                            // the middle wall parts
-const engine::Vec2 HERO{65, 250};                             // where the hero stands, left of the wall
-const engine::Vec2 FIELD{680, 300};                           // the whole field right of the wall
+const engine::Vec2 WALL{250, 350};   // the middle wall parts
+const engine::Vec2 HERO{65, 330};    // the column left of the wall the hero walks up and down
+const engine::Vec2 FIELD{680, 300};  // the whole field right of the wall
 const engine::Vec2 SPELL_BUTTONS[] = {{952, 70}, {860, 70}};  // the two rightmost buttons
 const Rgb CAVE_FLOOR{106, 94, 85};
 constexpr int BATTLE_FRAMES = 600;  // ten seconds at 60 frames a second, the first monsters in
@@ -79,6 +79,10 @@ protected:
     }
     void playBattle(Screenshot& shot) {
         const std::string png = (dir_ / "battle.png").string(), log = (dir_ / "battle.log").string();
+        // A player who has seen the tutorials: their overlays would hold the battle.
+        fs::create_directories(dir_ / "data");
+        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+                      dir_ / "data" / "UserDefault.plist");
         const std::string command =
             "cd '" WW_SOURCE_DIR
             "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
@@ -114,7 +118,7 @@ TEST_P(BattleScreenshotTest, ShowsFieldWallHeroMonstersAndSpellButtons) {
     EXPECT_GT(openFloors, 0) << "no open floor right of the wall";
 
     // The hero, drawn by his own skeleton in his own colours.
-    EXPECT_GT(shot.count(HERO, 40, 80, look.colour), look.leastPixels);
+    EXPECT_GT(shot.count(HERO, 40, 290, look.colour), look.leastPixels);
 
     // At least one monster walks the field.
     EXPECT_GT(shot.count(FIELD, 330, 290, monsterGreen), 300);

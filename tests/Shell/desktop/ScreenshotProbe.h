@@ -66,4 +66,64 @@ inline testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 8
            << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
+// Runs fresh games in a real window on a virtual display (Xvfb with Mesa's software renderer), each
+// with a script of taps and keys for a number of frames, and loads the last picture of each. Skips
+// when the program, xvfb-run or the display is missing.
+class ScriptedRunTest : public testing::Test {
+protected:
+    // `folder` under the build's test data, emptied: one per test that may run beside another.
+    void prepare(const std::string& folder) {
+        program_ = std::filesystem::path(WW_BINARY_DIR) / "wallwarden";
+        if (!std::filesystem::exists(program_))
+            GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP()
+                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
+        dir_ = std::filesystem::path(WW_BINARY_DIR) / "test-data" / folder;
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        if (std::system(
+                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
+                    .c_str()) != 0)
+            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+    }
+    // Runs the game with `options`, `script` and `frames`; loads its last picture and its log.
+    void play(const std::string& name, const std::string& options, const std::string& script, int frames,
+              Screenshot& shot, std::string* logText = nullptr) {
+        const std::filesystem::path scriptFile = dir_ / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
+        const std::filesystem::path data = dir_ / (name + "-data");
+        if (!settings_.empty()) {
+            std::filesystem::create_directories(data);
+            std::filesystem::copy_file(settings_, data / "UserDefault.plist");
+        }
+        const std::string command = "cd '" WW_SOURCE_DIR
+                                    "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                    "xvfb-run -a -s '-screen 0 1280x800x24' '" +
+                                    program_.string() + "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 " +
+                                    options + " --frames " + std::to_string(frames) + " --script '" +
+                                    scriptFile.string() + "' --screenshot '" + png + "' --data-dir '" +
+                                    data.string() + "' >'" + log + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
+        if (readFile(log).find("built without SDL2") != std::string::npos)
+            GTEST_SKIP() << "built without SDL2";
+        ASSERT_TRUE(shot.load(png)) << readFile(log);
+        ASSERT_EQ(shot.width(), 1024);
+        ASSERT_EQ(shot.height(), 768);
+        if (logText) *logText = readFile(log);
+    }
+    static std::string tap(int frame, engine::Vec2 at) {
+        return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
+               std::to_string(static_cast<int>(at.y)) + "\n";
+    }
+    static std::string key(int frame, const std::string& name) {
+        return "frame " + std::to_string(frame) + " key " + name + "\n";
+    }
+
+    std::filesystem::path program_, dir_;
+    // The user settings each run starts with (a path under the sources), none when empty.
+    std::filesystem::path settings_;
+};
+
 }  // namespace screenshottest

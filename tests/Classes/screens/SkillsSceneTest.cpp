@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/app/WidgetTestSupport.h"
+#include "app/DescriptionPad.h"
+#include "app/FileUtilsExtension.h"
+#include "app/GameRegistry.h"
+#include "app/Localization.h"
+#include "app/MenuButton.h"
+#include "audio/AudioEngine.h"
+#include "combat/Spell.h"
+#include "entity/InfoComponent.h"
+#include "media/Label.h"
+#include "media/Sprite.h"
+#include "platform/SafeFile.h"
+#include "progression/Skill.h"
+#include "progression/SkillRequirement.h"
+#include "screens/SkillButton.h"
+#include "screens/SkillsScene.h"
+
+using namespace ww;
+
+namespace {
+
+class SkillsSceneTest : public widgettest::WidgetSceneTest {
+protected:
+    void SetUp() override {
+        WidgetSceneTest::SetUp();
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        FileUtilsExtension::getInstance().setDirectoryIndex(
+            files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
+            files.getSearchPaths());
+        Localization::getInstance()->setLanguage("ru");
+        Localization::getInstance()->setLanguage("en");
+        GameRegistry::registerComponents();
+        GameRegistry::registerLayoutClasses();
+        engine::AudioEngine::set(std::make_unique<engine::NullAudioBackend>());
+        startOver();
+    }
+    void TearDown() override {
+        while (director().getSceneStackSize() > 1) director().popScene();
+        frames(1);
+        FileUtilsExtension::getInstance().resetDirectoryIndex();
+        WidgetSceneTest::TearDown();
+        engine::AudioEngine::set(nullptr);
+    }
+    void startOver() {
+        Profile::resetForTests();
+        std::filesystem::remove_all(
+            std::filesystem::path(engine::FileUtils::getInstance().getWritablePath()) / "Profiles");
+        const std::string store = engine::UserDefault::getInstance().getFilePath();
+        std::filesystem::remove(store);
+        std::filesystem::remove(engine::backupPathFor(store));
+        engine::UserDefault::getInstance().reload();
+    }
+    Profile& relaunch() {
+        Profile::resetForTests();
+        engine::AutoreleasePool::getInstance().drain();
+        engine::UserDefault::getInstance().reload();
+        return profile();
+    }
+    SkillsScene* open() {
+        engine::Scene* scene = SkillsScene::createSceneFromLayout();
+        if (!scene) return nullptr;
+        director().pushScene(scene);
+        frames(1);
+        for (engine::Node* child : director().getRunningScene()->getChildren())
+            if (auto* screen = dynamic_cast<SkillsScene*>(child)) return screen;
+        return nullptr;
+    }
+    static int savedLevel(const std::string& hero, const std::string& skill) {
+        const engine::VariantMap saved = profile().getHero(hero);
+        auto skills = saved.find("Skills");
+        if (skills == saved.end()) return -1;
+        for (const engine::Variant& entry : skills->second.asValueMap().at("Skills").asValueList())
+            if (entry.asValueMap().at("Name").asString() == skill)
+                return entry.asValueMap().at("Level").asInt();
+        return -1;
+    }
+};
+
+// A button per skill, the wall's tagged; one line per skill that the next level of a skill needs.
+TEST_F(SkillsSceneTest, TheTreeHasAButtonPerSkillAndALinePerRequirement) {
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getHero(), "Witcher");
+    ASSERT_EQ(screen->getSkillButtons().size(), 12u);
+    int walls = 0, requirements = 0;
+    for (SkillButton* button : screen->getSkillButtons()) {
+        ASSERT_NE(button->getSkill(), nullptr);
+        const bool wall = button->getSkill()->getName().rfind("Wall/", 0) == 0;
+        EXPECT_EQ(button->isWallSkill(), wall) << button->getSkill()->getName();
+        walls += wall;
+        Skill* skill = button->getSkill();
+        if (skill->isMaxLevel()) continue;
+        engine::RefPtr<Skill> next(skill->copyWithLevel(skill->getLevel() + 1));
+        for (const auto& requirement : next->getRequirements())
+            requirements += dynamic_cast<const SkillRequirement*>(requirement.get()) != nullptr;
+    }
+    EXPECT_EQ(walls, 3);
+    ASSERT_NE(screen->getLinesNode(), nullptr);
+    EXPECT_EQ(static_cast<int>(screen->getLinesNode()->getChildrenCount()), requirements);
+    EXPECT_GT(requirements, 0);
+    // The lines lie beneath the buttons' pictures.
+    EXPECT_LT(screen->getLinesNode()->getLocalZOrder(), 0);
+}
+
+// White when the next level can be had now, gray otherwise; the currency decides while on screen.
+TEST_F(SkillsSceneTest, AvailabilityFollowsTheMoney) {
+    profile().increaseCurrencyAmount("Coins", 100);
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    SkillButton* marksman = screen->getSkillButton("Witcher/Marksman");
+    SkillButton* hawkeye = screen->getSkillButton("Witcher/Hawkeye");
+    ASSERT_TRUE(marksman && hawkeye);
+    EXPECT_FALSE(marksman->isAvailable());
+    screen->selectSkill(marksman);
+    EXPECT_FALSE(screen->getDescriptionPad()->getActionButton()->isEnabled());
+    profile().increaseCurrencyAmount("Coins", 100);
+    EXPECT_TRUE(marksman->isAvailable());
+    EXPECT_TRUE(screen->getDescriptionPad()->getActionButton()->isEnabled());
+    // Its requirement (piercing at level 1) is not met, whatever the money.
+    EXPECT_FALSE(hawkeye->isAvailable());
+}
+
+// Buying level 1: the badge shows it, the price is paid once, and a relaunch finds the level.
+TEST_F(SkillsSceneTest, UpgradeShowsTheLevelAndIsSaved) {
+    profile().increaseCurrencyAmount("Coins", 200);
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    SkillButton* marksman = screen->getSkillButton("Witcher/Marksman");
+    ASSERT_NE(marksman, nullptr);
+    EXPECT_FALSE(marksman->getBadge()->isVisible());
+    screen->selectSkill(marksman);
+    // The arguments that change show the current value, the arrow and the next one.
+    const std::vector<std::string>& now = marksman->getSkill()->getDescriptionArgs();
+    engine::RefPtr<Skill> next(marksman->getSkill()->copyWithLevel(1));
+    ASSERT_FALSE(now.empty());
+    ASSERT_NE(now[0], next->getDescriptionArgs()[0]);
+    screen->getDescriptionPad()->layoutTexts();
+    EXPECT_NE(screen->getDescriptionPad()->getBodyLabel()->getString().find(now[0] + SkillsScene::ARROW +
+                                                                            next->getDescriptionArgs()[0]),
+              std::string::npos)
+        << screen->getDescriptionPad()->getBodyLabel()->getString();
+    screen->getDescriptionPad()->getActionButton()->getCallback()();
+    EXPECT_TRUE(marksman->getBadge()->isVisible());
+    EXPECT_EQ(marksman->getLevelLabel()->getString(), "1");
+    EXPECT_FLOAT_EQ(profile().getCurrencyAmount("Coins"), 50);
+    EXPECT_FALSE(screen->upgrade());  // 300 coins for the next level
+    EXPECT_FLOAT_EQ(profile().getCurrencyAmount("Coins"), 50);
+    relaunch();
+    EXPECT_EQ(savedLevel("Witcher", "Witcher/Marksman"), 1);
+}
+
+// At the highest level a currency change offers nothing: the action stays off and nothing is paid.
+TEST_F(SkillsSceneTest, TheHighestLevelIsNeverOffered) {
+    profile().updateHero("Witcher", "Skills",
+                         engine::VariantMap{{"Skills", engine::VariantList{engine::VariantMap{
+                                                           {"Name", "Witcher/Marksman"}, {"Level", 5}}}}});
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    SkillButton* marksman = screen->getSkillButton("Witcher/Marksman");
+    ASSERT_NE(marksman, nullptr);
+    ASSERT_TRUE(marksman->getSkill()->isMaxLevel());
+    EXPECT_EQ(marksman->getLevelLabel()->getString(), Localization::getInstance()->getString("max"));
+    EXPECT_TRUE(marksman->isAvailable());
+    screen->selectSkill(marksman);
+    profile().increaseCurrencyAmount("Coins", 10000);
+    EXPECT_FALSE(screen->getDescriptionPad()->getActionButton()->isEnabled());
+    EXPECT_FALSE(screen->upgrade());
+    EXPECT_FLOAT_EQ(profile().getCurrencyAmount("Coins"), 10000);
+}
+
+// Level 1 of a spell-granting skill opens the quick-access pane; choosing place 2 for a spell in
+// place 0 swaps the two places; the list is the hero's own.
+TEST_F(SkillsSceneTest, QuickAccessPlacesAreSwappedAndSavedPerHero) {
+    profile().increaseCurrencyAmount("Coins", 150);
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    SkillButton* mending = screen->getSkillButton("Witcher/Mending");
+    ASSERT_NE(mending, nullptr);
+    screen->selectSkill(mending);
+    ASSERT_TRUE(screen->upgrade());
+    seconds(0.5f);
+    EXPECT_TRUE(screen->getFastAccessPane()->isVisible());
+    ASSERT_TRUE(mending->getSkill()->isActive());
+    const std::string spell = mending->getSkill()->getGrantedSpell()->getName();
+    std::vector<std::string> before = screen->getFastAccess();
+    screen->makeCurrentSkillActive(0);
+    screen->makeCurrentSkillActive(2);
+    std::vector<std::string> after = screen->getFastAccess();
+    ASSERT_GE(after.size(), 3u);
+    EXPECT_EQ(after[2], spell);
+    EXPECT_EQ(after[0], before[2] == spell ? before[0] : before[2]);
+    EXPECT_TRUE(screen->getPlaceIcon(2)->isVisible());
+    relaunch();
+    const engine::VariantMap witcher = profile().getHero("Witcher");
+    const engine::VariantList saved = witcher.at("Info").asValueMap().at("FastAccess").asValueList();
+    ASSERT_GE(saved.size(), 3u);
+    EXPECT_EQ(saved[2].asString(), spell);
+    const engine::VariantMap gnome = profile().getHero("Gnome");
+    auto info = gnome.find("Info");
+    if (info != gnome.end() && info->second.asValueMap().count("FastAccess")) {
+        for (const engine::Variant& entry : info->second.asValueMap().at("FastAccess").asValueList())
+            EXPECT_NE(entry.asString(), spell);
+    }
+}
+
+}  // namespace

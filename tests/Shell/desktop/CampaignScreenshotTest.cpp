@@ -1,0 +1,158 @@
+// Plays the campaign screen in a real window on a virtual display (Xvfb with Mesa's software
+// renderer) by scripted taps at layout positions, and probes the pixels of what it shows: the
+// second chapter's lock, a fresh profile's intro, the first map after the intro, a profile with
+// the first level won and the lock dialog of a locked level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ScreenshotProbe.h"
+#include "platform/FileUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screenshottest::near;
+using screenshottest::readFile;
+using screenshottest::Rgb;
+using screenshottest::Screenshot;
+
+// Design points of the shipped layouts in a 1024 x 768 window (the map at zoom 1, not scrolled).
+const engine::Vec2 CAMPAIGN_BUTTON{342, 330};
+const engine::Vec2 CENTRED_CHAPTER{512, 380};
+const engine::Vec2 CHAPTER_LOCK{512, 483};
+const engine::Vec2 GEMS_PRICE{605, 293}, KEYS_PRICE{350, 293};
+const engine::Vec2 MARKER_1_1{180, 250}, MARKER_1_2{420, 470}, MARKER_1_3{700, 330};
+const engine::Vec2 CAPTION{290, 50};
+const Rgb INTRO_SKY{33, 25, 49};
+const Rgb DIALOG_PAD{164, 146, 105};
+
+bool bright(Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
+bool activeRed(Rgb c) {
+    return c.r > c.g + 80 && c.r > c.b + 80;
+}
+bool gold(Rgb c) {
+    return c.r > 150 && c.g > 110 && c.b < 90 && c.r - c.g < 70;
+}
+bool gemBlue(Rgb c) {
+    return c.b > 160 && c.b > c.r + 80;
+}
+
+class CampaignScreenshotTest : public testing::Test {
+protected:
+    void SetUp() override {
+        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
+        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP()
+                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
+        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "campaign-screenshot";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (std::system(
+                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
+                    .c_str()) != 0)
+            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+    }
+    // A profile that has won `levels` and has seen the chapter intro.
+    fs::path profileWith(const std::string& name, const engine::VariantMap& scenario) {
+        const fs::path data = dir_ / (name + "-data");
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        engine::VariantMap won = scenario;
+        won["UChapter_1"] = 1;
+        EXPECT_TRUE(files.writeValueMapToFile(won, (data / "Profiles/Default3/Scenario.plist").string()));
+        EXPECT_TRUE(
+            files.writeValueMapToFile({{"ChapterIntroShown1", true}}, (data / "UserDefault.plist").string()));
+        return data;
+    }
+    // Runs the game with `script` for `frames` frames and loads its last picture.
+    void play(const std::string& name, const std::string& script, int frames, Screenshot& shot,
+              fs::path data = {}) {
+        if (data.empty()) data = dir_ / (name + "-data");
+        const fs::path scriptFile = dir_ / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
+        const std::string command =
+            "cd '" WW_SOURCE_DIR
+            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
+            program_.string() + "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 --frames " +
+            std::to_string(frames) + " --script '" + scriptFile.string() + "' --screenshot '" + png +
+            "' --data-dir '" + data.string() + "' >'" + log + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
+        if (readFile(log).find("built without SDL2") != std::string::npos)
+            GTEST_SKIP() << "built without SDL2";
+        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
+        ASSERT_TRUE(shot.load(png)) << readFile(log);
+        ASSERT_EQ(shot.width(), 1024);
+        ASSERT_EQ(shot.height(), 768);
+    }
+    static std::string at(const engine::Vec2& point) {
+        return std::to_string(static_cast<int>(point.x)) + " " + std::to_string(static_cast<int>(point.y));
+    }
+    static std::string tap(int frame, const engine::Vec2& point) {
+        return "frame " + std::to_string(frame) + " tap " + at(point) + "\n";
+    }
+    // The menu's Campaign button, then the centred (first) chapter once the loading is over.
+    static std::string toFirstMap() { return tap(150, CAMPAIGN_BUTTON) + tap(260, CENTRED_CHAPTER); }
+
+    fs::path program_, dir_;
+};
+
+TEST_F(CampaignScreenshotTest, TheSecondChapterShowsItsLockWithBothPrices) {
+    // A drag of 220 points to the left brings the second page to the centre.
+    const std::string script = tap(150, CAMPAIGN_BUTTON) +
+                               "frame 200 down 700 380\nframe 205 move 600 380\n" +
+                               "frame 210 move 500 380\nframe 215 up 480 380\n";
+    Screenshot shot;
+    play("lock", script, 300, shot);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(shot.count(CHAPTER_LOCK, 25, 25, gold), 300);
+    EXPECT_GT(shot.count(GEMS_PRICE, 15, 15, gemBlue), 60);
+    EXPECT_GT(shot.count(GEMS_PRICE + engine::Vec2(40, 0), 25, 14, bright), 40) << "\"18\"";
+    EXPECT_GT(shot.count(KEYS_PRICE + engine::Vec2(30, 0), 20, 14, bright), 20) << "\"6\"";
+}
+
+TEST_F(CampaignScreenshotTest, AFreshProfileSeesTheIntroThenTheFirstLevelOnly) {
+    Screenshot intro;
+    play("intro", toFirstMap(), 460, intro);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_TRUE(near(intro.at(512, 700), INTRO_SKY, 10));
+    EXPECT_GT(intro.count(CAPTION, 200, 30, bright), 300) << "the first caption";
+
+    // A tap every 2.5 s skips each caption after its fade-in, the last closes the prompt.
+    std::string script = toFirstMap();
+    for (int i = 0; i < 7; ++i) script += tap(460 + 150 * i, {512, 384});
+    Screenshot map;
+    play("after-intro", script, 1420, map);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(map.count(MARKER_1_1, 18, 18, activeRed), 300) << "1-1 active";
+    EXPECT_EQ(map.count(MARKER_1_2, 18, 18, activeRed), 0) << "1-2 hidden";
+}
+
+TEST_F(CampaignScreenshotTest, TheFirstLevelWonOpensTheSecond) {
+    Screenshot shot;
+    play("won-1-1", toFirstMap(), 380, shot, profileWith("won-1-1", {{"1-1", 1}}));
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(shot.count(MARKER_1_1, 18, 18, gold), 300) << "1-1 completed";
+    EXPECT_EQ(shot.count(MARKER_1_1, 18, 18, activeRed), 0);
+    EXPECT_GT(shot.count(MARKER_1_2, 18, 18, activeRed), 300) << "1-2 active";
+}
+
+TEST_F(CampaignScreenshotTest, ALockedLevelOffersItsLockDialog) {
+    Screenshot shot;
+    play("lock-dialog", toFirstMap() + tap(400, MARKER_1_3), 460, shot,
+         profileWith("lock-dialog", {{"1-1", 1}, {"1-2", 1}}));
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_TRUE(near(shot.at(512, 200), DIALOG_PAD, 12));
+    const Rgb dimmed = shot.at(60, 400);  // the map left of the pad (about 123, 160, 93 undimmed)
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 200) << "the map behind is dimmed";
+    EXPECT_GT(shot.count({402, 384}, 20, 20, [](Rgb c) { return c.r > c.g + 80; }), 100) << "the item reward";
+}
+
+}  // namespace
