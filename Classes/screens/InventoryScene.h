@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "app/InfoDialogScreen.h"
 #include "base/Ref.h"
 #include "layout/LayoutInterfaces.h"
 #include "scene/Node.h"
@@ -39,7 +40,8 @@ class MenuButton;
 class InventoryScene : public engine::Node,
                        public engine::LayoutMemberAssigner,
                        public engine::LayoutSelectorResolver,
-                       public engine::LayoutNodeLoadedListener {
+                       public engine::LayoutNodeLoadedListener,
+                       public InfoDialogScreen {
 public:
     static constexpr const char* LAYOUT_CLASS_NAME = "InventoryScene";
     static constexpr const char* LAYOUT = "Inventory/InventoryScene";
@@ -92,7 +94,7 @@ public:
     void showSellDialog();
     // Sells what is selected when it is still `item`; false when nothing was sold.
     bool sellItem(InventoryItem* item);
-    void showInfoDialog();
+    void showInfoDialog() override;
     void createDragItem(InventoryItem* item, const engine::Vec2& point);
     void startEquipItemAnimation(SlotButton* slotButton);
     bool checkSlotNode(const SlotButton* slotButton) const;

@@ -50,7 +50,7 @@ public:
     BattleMarker* getFirstActiveMarker() const;
 
     void onMarkerPressed(BattleMarker* marker);
-    // The battle preparation dialog for the level; it hides itself when the battle starts.
+    // Shows the preparation dialog for the level over the map (closing hides it, so does Back).
     void startBattlePrepare(Level* level);
     void askRemoveLock(BattleMarker* marker);
     void onLockRemoved(BattleMarker* marker);

@@ -26,6 +26,7 @@
 #include "progression/Reward.h"
 #include "scene/Director.h"
 #include "screens/DecisionNode.h"
+#include "screens/ItemButton.h"
 #include "screens/QuestSubNode.h"
 
 namespace ww {
@@ -285,21 +286,13 @@ void QuestScene::addRewardItem(const engine::VariantMap& event) {
     if (!WW_CHECK(item, "quest reward item \"%s\" cannot be made", path.c_str())) return;
     Profile::getInstance()->getInventory()->addItem(item.get());
     if (!speechNode_) return;
-    // The item shown as an item button shows it: its icon over a count of one.
-    engine::Node* shown = engine::Node::create();
-    engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(item->getIcon());
-    engine::Size size{100, 100};
-    if (icon) {
-        size = icon->getContentSize();
-        icon->setPosition({size.width * 0.5f, size.height * 0.5f});
-        shown->addChild(icon);
-    }
-    shown->setContentSize(size);
-    if (engine::Label* count = NodeExtension::createDefaultLabel("1")) {
-        count->setAnchorPoint({1, 0});
-        count->setPosition({size.width, 0});
-        shown->addChild(count, 1);
-    }
+    engine::NodeClassLibrary::getShared().registerClass<ItemButton>(ItemButton::LAYOUT_CLASS_NAME);
+    engine::LayoutReader reader;
+    auto* shown = dynamic_cast<ItemButton*>(reader.read(ITEM_BUTTON_LAYOUT));
+    // Paid all the same: without its button the item is only not shown.
+    if (!WW_CHECK(shown, "\"%s\" gives no item button for a quest reward", ITEM_BUTTON_LAYOUT)) return;
+    shown->setItem(item.get());
+    shown->setCount(1);
     shown->setCascadeOpacityEnabled(true);
     shown->setAnchorPoint({0.5f, 1});
     shown->setPosition({speechNode_->getContentSize().width * 0.5f, getUpperBoundPosition()});

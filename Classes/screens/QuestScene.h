@@ -56,6 +56,7 @@ public:
     static constexpr const char* NO_SPEAKER = "None";
     static constexpr const char* TAP_TO_COMPLETE_KEY = "TapToComplete";
     static constexpr const char* TAP_TO_COMPLETE_FONT = "Fonts/TItlesFont.fnt";
+    static constexpr const char* ITEM_BUTTON_LAYOUT = "ItemButton";
     // Event keys.
     static constexpr const char* TYPE_KEY = "Type";
     static constexpr const char* CAN_SKIP_KEY = "CanSkip";

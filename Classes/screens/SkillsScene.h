@@ -85,6 +85,7 @@ public:
 
     const std::string& getHero() const { return hero_; }
     engine::Node* getHeroNode() const { return heroNode_.get(); }
+    engine::Node* getWallNode() const { return wallNode_.get(); }
     engine::Node* getTree() const { return tree_; }
     engine::Node* getLinesNode() const { return lines_; }
     SkillButton* getSkillButton(const std::string& name) const;

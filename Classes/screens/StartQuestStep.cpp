@@ -1,9 +1,11 @@
 #include "screens/StartQuestStep.h"
 
+#include "screens/QuestSteps.h"
+
 namespace ww {
 
-void StartQuestStep::showStartQuestThen(Level*, Continue continueWith) {
-    if (continueWith) continueWith();
+void StartQuestStep::showStartQuestThen(Level* level, Continue continueWith) {
+    QuestSteps::showStartQuestThen(level, std::move(continueWith));
 }
 
 }  // namespace ww

@@ -15,6 +15,7 @@ import cairo
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import artgen  # noqa: E402
+import hero_art  # noqa: E402
 from artgen import fill_and_outline, rgb, rounded_rect, shade, text, vertical_gradient  # noqa: E402
 
 # The slant of the field's depth direction: a front leans one point right per 6.3137507 up.
@@ -163,6 +164,11 @@ def draw_bar_back(ctx, w, h, look):
 
 
 def draw_portrait(ctx, w, h, look):
+    # A hero's own face (hero_art.py) where there is one.
+    face = hero_art.look_of(look.get("label", ""))
+    if face:
+        hero_art.draw_hero_portrait(ctx, w, h, face)
+        return
     colour = rgb(look.get("color", "#4f6fa8"))
     rounded_rect(ctx, 3, 3, w - 6, h - 6, w * 0.2)
     fill_and_outline(ctx, vertical_gradient(0, h, shade(colour, 1.3), shade(colour, 0.5)), (0.95, 0.8, 0.4), 4)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the heroes' portraits for the screens that pick or show a hero:
-"LayoutImages/Heroes/<Name>.png", head and shoulders in the colours of each hero's skeleton
+"LayoutImages/Heroes/<Name>.png" (the preparation's selector cells draw the same faces, see
+prepare_art.py), head and shoulders in the colours of each hero's skeleton
 (tools/skelgen/hero_skeletons.py), on a framed gradient with the hero's name.
 
 Usage: /usr/bin/python3 tools/artgen/hero_art.py [GameResources directory]
@@ -104,6 +105,11 @@ def draw_hero_portrait(ctx, w, h, look):
             fill_and_outline(ctx, (1, 0.9, 0.45), (0.6, 0.45, 0.1), 1.5)
     ctx.restore()
     text(ctx, look["name"], w / 2, h * 0.88, h * 0.13, max_width=w * 0.8)
+
+
+def look_of(name):
+    """The portrait look of a hero, or None for a name that is no hero."""
+    return next((look for look in HEROES if look["name"] == name), None)
 
 
 artgen.STYLES["hero_portrait"] = draw_hero_portrait

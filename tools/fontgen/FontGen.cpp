@@ -1,7 +1,10 @@
 // fontgen: builds a bitmap font (BMFont text ".fnt" + one ".png" page) from a TrueType font.
 //
 //   fontgen --font <file.ttf> --size <pixels> --out <dir/Name> [--color RRGGBB]
-//           [--outline <pixels> --outline-color RRGGBB] [--page-width <pixels>]
+//           [--outline <pixels> --outline-color RRGGBB] [--page-width <pixels>] [--icons <file.ttf>]
+//
+// With --icons, the characters "~", "\", "@" and "*" are drawn as the icon font's heart, wall,
+// circling arrow and crossed swords, so that texts can show health, wall health, fire rate and damage.
 //
 // writes <dir/Name>.fnt and <dir/Name>.png; the .fnt names its page relative to itself.
 // Covers printable ASCII, Latin-1, Cyrillic (U+0400..U+045F) and common typographic marks.
@@ -31,6 +34,19 @@ struct Options {
     int pageWidth = 1024;
     fontgen::Rgb color{255, 255, 255};
     fontgen::Rgb outlineColor{0, 0, 0};
+    std::string iconFontPath;
+};
+
+// The characters drawn as icons, and the symbol each one shows.
+struct IconGlyph {
+    uint32_t character;
+    uint32_t symbol;
+};
+constexpr IconGlyph ICON_GLYPHS[] = {
+    {'~', 0x2665},   // heart: health
+    {'\\', 0x25A6},  // square with crosshatch: the wall
+    {'@', 0x21BB},   // clockwise arrow: fire rate
+    {'*', 0x2694},   // crossed swords: damage
 };
 
 struct PlacedGlyph {
@@ -54,7 +70,8 @@ bool parseColor(const std::string& text, fontgen::Rgb& color) {
 void printUsage() {
     std::fprintf(stderr,
                  "usage: fontgen --font <file.ttf> --size <pixels> --out <dir/Name> [--color RRGGBB]\n"
-                 "               [--outline <pixels> --outline-color RRGGBB] [--page-width <pixels>]\n");
+                 "               [--outline <pixels> --outline-color RRGGBB] [--page-width <pixels>]\n"
+                 "               [--icons <file.ttf>]\n");
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -70,6 +87,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.pixelSize = std::atoi(value.c_str());
         else if (key == "--outline")
             options.outlineWidth = std::atoi(value.c_str());
+        else if (key == "--icons")
+            options.iconFontPath = value;
         else if (key == "--page-width")
             options.pageWidth = std::atoi(value.c_str());
         else if (key == "--color") {
@@ -149,8 +168,23 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    fontgen::GlyphRasterizer icons;
+    if (!options.iconFontPath.empty() &&
+        !icons.open(options.iconFontPath, options.pixelSize, options.outlineWidth)) {
+        std::fprintf(stderr, "fontgen: cannot open icon font %s\n", options.iconFontPath.c_str());
+        return 1;
+    }
     std::vector<PlacedGlyph> glyphs;
     for (uint32_t codepoint : coveredCodepoints()) {
+        const IconGlyph* icon = nullptr;
+        if (!options.iconFontPath.empty())
+            for (const IconGlyph& candidate : ICON_GLYPHS)
+                if (candidate.character == codepoint && icons.hasGlyph(candidate.symbol)) icon = &candidate;
+        if (icon) {
+            auto image = icons.render(icon->symbol, options.color, options.outlineColor);
+            if (image) glyphs.push_back({codepoint, std::move(*image)});
+            continue;
+        }
         if (!rasterizer.hasGlyph(codepoint)) {
             std::fprintf(stderr, "fontgen: no glyph for U+%04X, skipped\n", codepoint);
             continue;

@@ -13,7 +13,9 @@ FONTGEN=$BUILD/tools/fontgen/fontgen
 
 # Body text at twice the design size (20 points -> 40 pixels): dark ink and a white variant.
 "$FONTGEN" --font "$DEJAVU/DejaVuSerif.ttf" --size 40 --color 3B2A1C --out "$OUT/MinionBM"
-"$FONTGEN" --font "$DEJAVU/DejaVuSerif.ttf" --size 40 --color FFFFFF --out "$OUT/MinionBM_White"
+# The white variant draws "~", "\", "@" and "*" as icons (health, wall, fire rate, damage).
+"$FONTGEN" --font "$DEJAVU/DejaVuSerif.ttf" --size 40 --color FFFFFF --icons "$DEJAVU/DejaVuSans.ttf" \
+    --out "$OUT/MinionBM_White"
 # Titles: bold, white with a dark outline (the game loads the page as grey + alpha).
 "$FONTGEN" --font "$DEJAVU/DejaVuSerif-Bold.ttf" --size 52 --color FFFFFF --outline 3 --outline-color 1E1E1E \
     --out "$OUT/TItlesFont"

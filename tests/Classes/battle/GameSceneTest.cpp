@@ -67,6 +67,7 @@
 #include "support/RecordingAdvertising.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RecordingRatingPrompt.h"
+#include "units/DeathComponent.h"
 #include "units/HealthComponent.h"
 #include "units/MovementComponent.h"
 #include "units/TargetPosition.h"
@@ -298,6 +299,31 @@ TEST_F(GameSceneTest, AWeakHeroLosesWithTheEndEventsInOrder) {
     EXPECT_TRUE(battle->getGameOverScreen()->getShowAdvertise());  // the defeat screen
     seconds(2);
     EXPECT_EQ(events, (std::vector<std::string>{"UnitDeath", "GameOver"}));  // nothing after the end
+}
+
+// The shipped bomber runs to the wall and bursts there: the blast takes wall health, the bomber
+// dies in it with its own death.
+TEST_F(GameSceneTest, TheBomberBurstsAtTheWall) {
+    ASSERT_NE(
+        enter(makeLevel({wave(
+            {VariantMap{{"Type", "Monsters"}, {"Skin", "Bomber"}, {"Line", 2}, {"KeepLine", true}}}, 0.2f)})),
+        nullptr);
+    std::vector<float> before;
+    for (const auto& part : battle->getWall()->getWallParts())
+        before.push_back(findComponent<HealthComponent>(part.get())->getHealth());
+    engine::Node* bomber = nullptr;
+    std::string death;
+    subscriptions.push_back(listenEvent(GameEvents::UNIT_DEATH, [&](engine::Node* node) {
+        if (auto* component = findComponent<DeathComponent>(node)) death = component->getDeathAnimationName();
+    }));
+    for (int i = 0; i < 400 && death.empty(); ++i) {
+        if (!bomber && !monsters().empty()) bomber = monsters().front();
+        seconds(0.1f);
+    }
+    ASSERT_NE(bomber, nullptr);
+    EXPECT_EQ(death, "SelfExplosion");
+    const auto parts = battle->getWall()->getWallParts();
+    EXPECT_LT(findComponent<HealthComponent>(parts[1].get())->getHealth(), before[1]);  // lines 2 and 3
 }
 
 // Each moment of a battle reaches the analytics service once: start, restart, the end.

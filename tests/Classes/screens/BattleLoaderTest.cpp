@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "BattleRoadTestSupport.h"
+#include "app/FileUtilsExtension.h"
+#include "app/Localization.h"
 #include "app/PreloadingScene.h"
 #include "app/Random.h"
 #include "app/Resources.h"
 #include "base/Log.h"
 #include "media/TextureCache.h"
 #include "screens/BattleLoader.h"
+#include "screens/QuestScene.h"
 
 using namespace ww;
 using engine::VariantList;
@@ -120,6 +123,34 @@ TEST_F(BattleLoaderTest, TexturesOutliveAQuestStepThatReplacesTheLoadingScreen) 
     EXPECT_EQ(loader->getHeldTextureCount(), 0u);
     engine::TextureCache::getInstance().removeUnusedTextures();
     EXPECT_TRUE(engine::TextureCache::getInstance().getTextureForKey(wall));
+}
+
+// The road's own quest step: in English the battle follows the loading at once; in Russian the
+// level's start quest takes the loading screen's place first, and its end starts the battle.
+TEST_F(BattleLoaderTest, TheStartQuestComesBeforeTheBattleInRussianOnly) {
+    engine::RefPtr<BattleLoader> english = BattleLoader::create(Level::create("1-1"), "Witcher", nullptr);
+    ASSERT_TRUE(english->start());
+    ASSERT_TRUE(waitForBattle());
+    while (director().getSceneStackSize() > 1) director().popScene();
+    frames(1);
+
+    engine::FileUtils::getInstance().setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/",
+                                                     std::string(WW_BINARY_DIR) + "/generated-resources/"});
+    FileUtilsExtension::getInstance().resetDirectoryIndex();
+    Localization::getInstance()->setLanguage("ru");
+    engine::RefPtr<BattleLoader> russian = BattleLoader::create(Level::create("1-1"), "Witcher", nullptr);
+    ASSERT_TRUE(russian->start());
+    QuestScene* quest = nullptr;
+    for (int i = 0; i < 400 && !quest; ++i) {
+        frames(1);
+        quest = NodeExtension::findChildOfType<QuestScene>(director().getRunningScene());
+    }
+    ASSERT_NE(quest, nullptr);
+    EXPECT_FALSE(runningBattle());
+    quest->onFinish();
+    EXPECT_TRUE(waitForBattle());
+    Localization::getInstance()->setLanguage("en");
+    FileUtilsExtension::getInstance().resetDirectoryIndex();
 }
 
 // A battle that cannot be built: reported, back to where Play was pressed, the potion kept.

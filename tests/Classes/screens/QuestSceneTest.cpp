@@ -15,6 +15,7 @@
 #include "progression/Inventory.h"
 #include "progression/QuestInfo.h"
 #include "screens/DecisionNode.h"
+#include "screens/ItemButton.h"
 #include "screens/QuestScene.h"
 
 using namespace ww;
@@ -249,6 +250,10 @@ TEST_F(QuestSceneTest, RewardsPayMoneySilentlyAndShowAnItemOnlyWhenItLoads) {
     tap(middle());
     EXPECT_EQ(profile().getInventory()->getItems().size(), items + 1);
     ASSERT_EQ(screen->getSpeechNode()->getChildren().size(), 1u);
+    auto* shown = dynamic_cast<ItemButton*>(screen->getSpeechNode()->getChildren()[0]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getCount(), 1);
+    EXPECT_EQ(shown->getItem(), profile().getInventory()->getItems().back().get());
     {
         engine::ScopedLogCapture capture;
         tap(middle());

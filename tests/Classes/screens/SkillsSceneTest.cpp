@@ -19,6 +19,7 @@
 #include "platform/SafeFile.h"
 #include "progression/Skill.h"
 #include "progression/SkillRequirement.h"
+#include "progression/SkillsComponent.h"
 #include "screens/SkillButton.h"
 #include "screens/SkillsScene.h"
 
@@ -125,6 +126,26 @@ TEST_F(SkillsSceneTest, AvailabilityFollowsTheMoney) {
     EXPECT_TRUE(screen->getDescriptionPad()->getActionButton()->isEnabled());
     // Its requirement (piercing at level 1) is not met, whatever the money.
     EXPECT_FALSE(hawkeye->isAvailable());
+}
+
+// Each requirement may be met by the hero or by the wall: the hero's stonework needs the hero's
+// quickdraw and the wall's bulwark.
+TEST_F(SkillsSceneTest, ARequirementMetByTheWallAllowsAHeroSkill) {
+    profile().increaseCurrencyAmount("Coins", 1000);
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    SkillButton* stonework = screen->getSkillButton("Witcher/Stonework");
+    ASSERT_NE(stonework, nullptr);
+    engine::RefPtr<Skill> next(stonework->getSkill()->copyWithLevel(1));
+    auto* heroSkills = findComponent<SkillsComponent>(screen->getHeroNode());
+    auto* wallSkills = findComponent<SkillsComponent>(screen->getWallNode());
+    ASSERT_TRUE(heroSkills && wallSkills);
+    heroSkills->addSkill(Skill::create("Witcher/Quickdraw", 1));
+    EXPECT_FALSE(screen->canUpgradeToSkill(next.get()));
+    wallSkills->addSkill(Skill::create("Wall/Bulwark", 1));
+    EXPECT_TRUE(screen->canUpgradeToSkill(next.get()));
+    screen->updateSkillsAvailability();
+    EXPECT_TRUE(stonework->isAvailable());
 }
 
 // Buying level 1: the badge shows it, the price is paid once, and a relaunch finds the level.

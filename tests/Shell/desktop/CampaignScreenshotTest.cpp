@@ -1,10 +1,11 @@
 // Plays the campaign screen in a real window on a virtual display (Xvfb with Mesa's software
 // renderer) by scripted taps at layout positions, and probes the pixels of what it shows: the
 // second chapter's lock, a fresh profile's intro, the first map after the intro, a profile with
-// the first level won and the lock dialog of a locked level.
+// the first level won, the lock dialog of a locked level and the daily treasures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,6 +28,8 @@ const engine::Vec2 CHAPTER_LOCK{512, 483};
 const engine::Vec2 GEMS_PRICE{605, 293}, KEYS_PRICE{350, 293};
 const engine::Vec2 MARKER_1_1{180, 250}, MARKER_1_2{420, 470}, MARKER_1_3{700, 330};
 const engine::Vec2 CAPTION{290, 50};
+const engine::Vec2 LEFT_CHEST{337, 368}, MIDDLE_CHEST{512, 375}, RIGHT_CHEST{687, 368};
+const engine::Vec2 CHOOSE_CHEST{512, 481}, REWARD_DESCRIPTION{512, 247}, BACK_TITLE{120, 728};
 const Rgb INTRO_SKY{33, 25, 49};
 const Rgb DIALOG_PAD{164, 146, 105};
 
@@ -38,6 +41,12 @@ bool activeRed(Rgb c) {
 }
 bool gold(Rgb c) {
     return c.r > 150 && c.g > 110 && c.b < 90 && c.r - c.g < 70;
+}
+bool chestGlow(Rgb c) {
+    return c.r > 200 && c.g > 180 && c.b < 150;
+}
+bool chestWood(Rgb c) {
+    return c.r > 120 && c.r < 190 && c.g > 70 && c.g < 120 && c.b < 70;
 }
 bool gemBlue(Rgb c) {
     return c.b > 160 && c.b > c.r + 80;
@@ -51,7 +60,10 @@ protected:
         if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
             GTEST_SKIP()
                 << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "campaign-screenshot";
+        // One folder per test: ctest runs the tests of this file side by side.
+        dir_ = fs::path(WW_BINARY_DIR) / "test-data" /
+               (std::string("campaign-screenshot-") +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         if (std::system(
@@ -153,6 +165,53 @@ TEST_F(CampaignScreenshotTest, ALockedLevelOffersItsLockDialog) {
     const Rgb dimmed = shot.at(60, 400);  // the map left of the pad (about 123, 160, 93 undimmed)
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 200) << "the map behind is dimmed";
     EXPECT_GT(shot.count({402, 384}, 20, 20, [](Rgb c) { return c.r > c.g + 80; }), 100) << "the item reward";
+}
+
+TEST_F(CampaignScreenshotTest, TheDailyTreasuresOfferThreeChestsOncePerDay) {
+    // A player who first launched two days ago, on the campaign screen.
+    const auto launchedTwoDaysAgo = [this](const std::string& name) {
+        const fs::path data = dir_ / (name + "-data");
+        EXPECT_TRUE(engine::FileUtils::getInstance().writeValueMapToFile(
+            {{"FirstLaunchTime", static_cast<double>(std::time(nullptr) - 2 * 86400)}},
+            (data / "UserDefault.plist").string()));
+        return data;
+    };
+    const std::string enter = tap(150, CAMPAIGN_BUTTON);
+    Screenshot offer;
+    play("treasures-offer", enter, 240, offer,
+         launchedTwoDaysAgo("treasures-offer"));  // 1.5 s on the campaign screen
+    if (HasFatalFailure() || IsSkipped()) return;
+    for (const engine::Vec2& chest : {LEFT_CHEST, MIDDLE_CHEST, RIGHT_CHEST})
+        EXPECT_GT(offer.count(chest, 50, 20, chestWood), 1500) << "closed chest at " << chest.x;
+    EXPECT_EQ(offer.count(MIDDLE_CHEST, 50, 25, chestGlow), 0);
+    EXPECT_GT(offer.count(CHOOSE_CHEST, 140, 14, bright), 500) << "\"ChooseChest\"";
+
+    // The middle chest, a second later: open, the others half open, the reward described.
+    const std::string chosen = enter + tap(250, {512, 338});
+    Screenshot opened;
+    play("treasures-open", chosen, 310, opened, launchedTwoDaysAgo("treasures-open"));
+    if (HasFatalFailure() || IsSkipped()) return;
+    const int middleGlow = opened.count(MIDDLE_CHEST, 50, 25, chestGlow);
+    EXPECT_GT(middleGlow, 600);
+    for (const engine::Vec2& chest : {LEFT_CHEST, RIGHT_CHEST}) {
+        const int glow = opened.count(chest, 50, 10, chestGlow);
+        EXPECT_GT(glow, 30) << "half open at " << chest.x;
+        EXPECT_LT(glow, middleGlow / 4);
+    }
+    EXPECT_GT(opened.count(REWARD_DESCRIPTION, 100, 15, gold), 300);
+
+    // A tap closes it; the campaign screen is undimmed; a relaunch the same day offers nothing.
+    Screenshot closed;
+    const fs::path closedData = launchedTwoDaysAgo("treasures-closed");
+    play("treasures-closed", chosen + tap(320, {512, 338}), 380, closed, closedData);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_EQ(closed.count(MIDDLE_CHEST, 60, 30, chestWood), 0);
+    EXPECT_GT(closed.count(BACK_TITLE, 80, 18, bright), 800);
+    Screenshot again;
+    play("treasures-again", enter, 240, again, closedData);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_EQ(again.count(MIDDLE_CHEST, 60, 30, chestWood), 0);
+    EXPECT_EQ(again.count(CHOOSE_CHEST, 140, 14, bright), 0);
 }
 
 }  // namespace

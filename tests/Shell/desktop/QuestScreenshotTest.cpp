@@ -2,18 +2,13 @@
 // software renderer) by scripted taps, and probes the pixels of what it shows.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ScreenshotProbe.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using screenshottest::near;
-using screenshottest::readFile;
 using screenshottest::Rgb;
 using screenshottest::Screenshot;
 
@@ -33,56 +28,22 @@ bool dark(Rgb c) {
     return c.r + c.g + c.b < 150;
 }
 
-class QuestScreenshotTest : public testing::Test {
+class QuestScreenshotTest : public screenshottest::ScriptedRunTest {
 protected:
-    void SetUp() override {
-        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
-        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP()
-                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "quest-screenshot";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (std::system(
-                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
-                    .c_str()) != 0)
-            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+    void SetUp() override { prepare("quest-screenshot"); }
+    // The scout's quest by name on a fresh game.
+    void playQuest(const std::string& name, const std::string& script, int frames, Screenshot& shot) {
+        std::string log;
+        play(name, "--quest Ch1_Scout", script, frames, shot, &log);
+        EXPECT_EQ(log.find("E/assert"), std::string::npos) << log;
     }
-    // Runs a fresh game playing the quest with `script` for `frames` frames; loads its last picture.
-    void play(const std::string& name, const std::string& script, int frames, Screenshot& shot) {
-        const fs::path scriptFile = dir_ / (name + ".script");
-        std::ofstream(scriptFile) << script;
-        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
-        const std::string command =
-            "cd '" WW_SOURCE_DIR
-            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
-            program_.string() +
-            "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 --quest Ch1_Scout --frames " +
-            std::to_string(frames) + " --script '" + scriptFile.string() + "' --screenshot '" + png +
-            "' --data-dir '" + (dir_ / (name + "-data")).string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
-        if (readFile(log).find("built without SDL2") != std::string::npos)
-            GTEST_SKIP() << "built without SDL2";
-        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
-        ASSERT_TRUE(shot.load(png)) << readFile(log);
-        ASSERT_EQ(shot.width(), 1024);
-        ASSERT_EQ(shot.height(), 768);
-    }
-    static std::string tap(int frame, engine::Vec2 at) {
-        return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
-               std::to_string(static_cast<int>(at.y)) + "\n";
-    }
-
-    fs::path program_, dir_;
 };
 
 TEST_F(QuestScreenshotTest, TheScoutAsksForADecisionAndTheAnswerPlaysItsBranch) {
     // The launch is done well before frame 300; two taps move through the two waiting lines.
     const std::string toDecision = tap(300, ANYWHERE) + tap(340, ANYWHERE);
     Screenshot decision;
-    play("decision", toDecision, 420, decision);
+    playQuest("decision", toDecision, 420, decision);
     EXPECT_TRUE(near(decision.at(CAPTAIN_FACE.x, CAPTAIN_FACE.y), {211, 171, 141}, 12));
     EXPECT_TRUE(near(decision.at(SCOUT_FACE.x, SCOUT_FACE.y), {198, 151, 119}, 12));
     EXPECT_TRUE(near(decision.at(PANEL.x, PANEL.y), PANEL_CREAM, 12));
@@ -92,7 +53,7 @@ TEST_F(QuestScreenshotTest, TheScoutAsksForADecisionAndTheAnswerPlaysItsBranch) 
 
     // "Let him go": the answers go and the branch's line is typed in the speech area.
     Screenshot branch;
-    play("branch", toDecision + tap(380, LEFT_ANSWER), 460, branch);
+    playQuest("branch", toDecision + tap(380, LEFT_ANSWER), 460, branch);
     EXPECT_EQ(branch.count(SPEECH, 300, 30, greenish), 0);
     EXPECT_GT(branch.count({512, 200}, 400, 30, dark), 500) << "the branch's text";
 }

@@ -55,7 +55,16 @@ protected:
             std::ofstream(scriptFile) << script;
             scriptOption = " --script '" + scriptFile.string() + "'";
         }
+        // A player who has seen the tutorials: their overlays would pause the battle and take taps.
+        fs::create_directories(dir_ / (name + "-data"));
+        fs::copy_file(fs::path(WW_SOURCE_DIR) / "tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+                      dir_ / (name + "-data") / "UserDefault.plist", fs::copy_options::overwrite_existing);
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
+        // A player who has seen the tutorials: their overlays would hold the battle.
+        const fs::path data = dir_ / (name + "-data");
+        fs::create_directories(data);
+        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
+                      data / "UserDefault.plist");
         const int frames = static_cast<int>(seconds / dt + 0.5);
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
@@ -63,8 +72,7 @@ protected:
                                     program_.string() + "' --window 1024x768 --seed 1 --fixed-dt " +
                                     std::to_string(dt) + " --frames " + std::to_string(frames) +
                                     " --level 1-1 --hero Wizard" + scriptOption + " --screenshot '" + png +
-                                    "' --data-dir '" + (dir_ / (name + "-data")).string() + "' >'" + log +
-                                    "' 2>&1";
+                                    "' --data-dir '" + data.string() + "' >'" + log + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
         if (readFile(log).find("built without SDL2") != std::string::npos)
             GTEST_SKIP() << "built without SDL2";

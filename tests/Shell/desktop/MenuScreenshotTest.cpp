@@ -1,0 +1,106 @@
+// Plays the main menu in a real window on a virtual display (Xvfb with Mesa's software renderer)
+// by scripted taps at layout positions and probes its pictures: the menu itself, the settings
+// panel with the sound switched off, and the top of the credits.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ScreenshotProbe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screenshottest::readFile;
+using screenshottest::Rgb;
+using screenshottest::Screenshot;
+
+// Design points of the shipped layouts in a 1024 x 768 window.
+const engine::Vec2 LOGO{512, 583}, CAMPAIGN_FACE{342, 330}, SURVIVAL_FACE{682, 330};
+const engine::Vec2 SETTINGS_BUTTON{742, 190}, CREDITS_BUTTON{512, 190};
+const engine::Vec2 PANEL_SOUND{452, 534}, PANEL_MUSIC{572, 534};
+const engine::Vec2 CREDITS_TITLE{512, 580};
+
+bool bright(Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
+bool logoYellow(Rgb c) {
+    return c.r > 200 && c.g > 170 && c.b < 120;
+}
+bool campaignGold(Rgb c) {
+    return c.r > 150 && c.g > 100 && c.b < 90;
+}
+bool reddish(Rgb c) {
+    return c.r > c.g + 40;
+}
+bool greenish(Rgb c) {
+    return c.g > c.r + 30;
+}
+
+class MenuScreenshotTest : public testing::Test {
+protected:
+    void SetUp() override {
+        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
+        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP()
+                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
+        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "menu-screenshot";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (std::system(
+                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
+                    .c_str()) != 0)
+            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+    }
+    void play(const std::string& name, const std::string& script, int frames, Screenshot& shot) {
+        const fs::path scriptFile = dir_ / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
+        const std::string command =
+            "cd '" WW_SOURCE_DIR
+            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
+            program_.string() + "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 --frames " +
+            std::to_string(frames) + " --script '" + scriptFile.string() + "' --screenshot '" + png +
+            "' --data-dir '" + (dir_ / (name + "-data")).string() + "' >'" + log + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
+        if (readFile(log).find("built without SDL2") != std::string::npos)
+            GTEST_SKIP() << "built without SDL2";
+        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
+        ASSERT_TRUE(shot.load(png)) << readFile(log);
+        ASSERT_EQ(shot.width(), 1024);
+        ASSERT_EQ(shot.height(), 768);
+    }
+    static std::string tap(int frame, const engine::Vec2& at) {
+        return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
+               std::to_string(static_cast<int>(at.y)) + "\n";
+    }
+
+    fs::path program_, dir_;
+};
+
+TEST_F(MenuScreenshotTest, MenuSettingsWithTheSoundOffAndTheTopOfTheCredits) {
+    Screenshot menu;
+    play("menu", "# no input: the menu as it opens\n", 140, menu);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(menu.count(LOGO, 200, 25, logoYellow), 3000);
+    EXPECT_GT(menu.count(CAMPAIGN_FACE, 100, 20, campaignGold), 200);
+    EXPECT_GT(menu.count(SURVIVAL_FACE, 100, 20, reddish), 1000);
+    EXPECT_GT(menu.count(SETTINGS_BUTTON, 80, 14, bright), 500) << "\"Settings\"";
+
+    Screenshot settings;
+    play("settings", tap(150, SETTINGS_BUTTON) + tap(200, PANEL_SOUND), 260, settings);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(settings.count(PANEL_SOUND, 20, 20, reddish), 500) << "the sound switch shows off";
+    EXPECT_GT(settings.count(PANEL_MUSIC, 20, 20, greenish), 500) << "the music stays on";
+
+    Screenshot credits;
+    play("credits", tap(150, CREDITS_BUTTON), 220, credits);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(credits.count(CREDITS_TITLE, 150, 20, bright), 1000) << "the first heading at the top";
+}
+
+}  // namespace
