@@ -63,6 +63,20 @@ bool notNight(Rgb c) {
     return c.g >= c.b - 5 && c.g > 45;
 }
 
+const char* const SEEN_SETTINGS = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>ChapterIntroShown1</key><true/>
+	<key>TutorialControl</key><true/>
+	<key>TutorialEquip</key><true/>
+	<key>TutorialSkills</key><true/>
+	<key>TutorialSpellUsage</key><true/>
+	<key>TutorialWallRestore</key><true/>
+</dict>
+</plist>
+)";
+
 std::string tap(int frame, engine::Vec2 at) {
     return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
            std::to_string(static_cast<int>(at.y)) + "\n";
@@ -101,10 +115,11 @@ protected:
               Screenshot& shot, const char* dt = "0.0166667") {
         const fs::path scriptFile = dir_ / (name + ".script");
         std::ofstream(scriptFile) << script;
-        // A player who has seen the chapter intro and the tutorials: they would take the script's taps.
-        fs::create_directories(dir_ / (name + "-data"));
-        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      dir_ / (name + "-data") / "UserDefault.plist", fs::copy_options::overwrite_existing);
+        // A player who has seen the tutorials and the first chapter's intro: their overlays would
+        // take the script's taps.
+        const fs::path data = dir_ / (name + "-data");
+        fs::create_directories(data);
+        std::ofstream(data / "UserDefault.plist") << SEEN_SETTINGS;
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
