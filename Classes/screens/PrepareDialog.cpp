@@ -20,6 +20,7 @@
 #include "scene/Director.h"
 #include "screens/BattleLoader.h"
 #include "screens/HeroSelector.h"
+#include "screens/InventoryScene.h"
 #include "screens/ItemButton.h"
 #include "screens/ItemButtonBuy.h"
 #include "screens/NotEnergyDialog.h"
@@ -113,8 +114,9 @@ void PrepareDialog::toMap() {
 }
 
 void PrepareDialog::inventory() {
-    // The inventory screen comes with the screens of the profile; until then the button is off.
-    ENGINE_LOG("Preparation: no inventory screen in this build");
+    if (!canChoose()) return;
+    if (engine::Scene* screen = InventoryScene::createSceneFromLayout())
+        engine::Director::getInstance().pushScene(screen);
 }
 
 void PrepareDialog::play() {
@@ -225,7 +227,6 @@ bool PrepareDialog::onAssignLayoutMember(const std::string& name, engine::Node* 
     if (button && name == INVENTORY_MEMBER) {
         button->setTitle(text(INVENTORY_TEXT_KEY));
         button->setCallback([this] { inventory(); });
-        button->setEnabled(false);
         return true;
     }
     if (button && name == PLAY_MEMBER) {

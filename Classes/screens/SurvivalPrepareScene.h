@@ -21,7 +21,7 @@ class PrepareDialog;
 // Every entry after a battle offers a fresh level: Play marks the level used, and the next entry
 // generates a new one; an entry after a pushed screen keeps it. Back, the dialog's close ("Menu")
 // and the Back key leave once, through a loading dialog, for the screen `back` makes (the main
-// menu). The inventory, shop and skills buttons push their screens.
+// menu). The inventory, shop and skills buttons push their screens with a fade.
 class SurvivalPrepareScene : public engine::Node,
                              public engine::LayoutMemberAssigner,
                              public engine::LayoutNodeLoadedListener {

@@ -34,7 +34,7 @@ const engine::Vec2 LOADING_CHARACTER{500, 380};
 const engine::Vec2 WALL{250, 350}, WALL_FOOT{230, 100}, HEAL_BUTTON{265, 100};
 const engine::Vec2 SURVIVAL_BACK{120, 725}, SURVIVAL_WITCHER_FACE{362, 545};
 
-const Rgb SKIN{239, 218, 187};
+const Rgb SKIN{215, 185, 158};
 const Rgb GOLD_RIM{243, 204, 102};
 
 bool dark(Rgb c) {
@@ -62,6 +62,20 @@ bool stoneGrey(Rgb c) {
 bool notNight(Rgb c) {
     return c.g >= c.b - 5 && c.g > 45;
 }
+
+const char* const SEEN_SETTINGS = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>ChapterIntroShown1</key><true/>
+	<key>TutorialControl</key><true/>
+	<key>TutorialEquip</key><true/>
+	<key>TutorialSkills</key><true/>
+	<key>TutorialSpellUsage</key><true/>
+	<key>TutorialWallRestore</key><true/>
+</dict>
+</plist>
+)";
 
 std::string tap(int frame, engine::Vec2 at) {
     return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
@@ -101,6 +115,11 @@ protected:
               Screenshot& shot, const char* dt = "0.0166667") {
         const fs::path scriptFile = dir_ / (name + ".script");
         std::ofstream(scriptFile) << script;
+        // A player who has seen the tutorials and the first chapter's intro: their overlays would
+        // take the script's taps.
+        const fs::path data = dir_ / (name + "-data");
+        fs::create_directories(data);
+        std::ofstream(data / "UserDefault.plist") << SEEN_SETTINGS;
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
