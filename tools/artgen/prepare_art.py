@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import artgen  # noqa: E402
 import battle_art  # noqa: E402
+import hero_art  # noqa: E402
 from artgen import fill_and_outline, rgb, rounded_rect, shade, text, vertical_gradient  # noqa: E402
 
 C = "LayoutImages/Common/"
@@ -50,7 +51,12 @@ def draw_badge(ctx, w, h, spec):
 
 
 def draw_portrait(ctx, w, h, spec):
-    battle_art.draw_portrait(ctx, w, h, spec)
+    # The hero's own face (hero_art.py) where there is one.
+    look = hero_art.look_of(spec.get("label", ""))
+    if look:
+        hero_art.draw_hero_portrait(ctx, w, h, look)
+    else:
+        battle_art.draw_portrait(ctx, w, h, spec)
 
 
 artgen.STYLES.update({"cell": draw_cell, "highlight": draw_highlight, "badge": draw_badge,
