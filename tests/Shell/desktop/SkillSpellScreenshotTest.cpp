@@ -55,16 +55,12 @@ protected:
             std::ofstream(scriptFile) << script;
             scriptOption = " --script '" + scriptFile.string() + "'";
         }
-        // A player who has seen the tutorials: their overlays would pause the battle and take taps.
-        fs::create_directories(dir_ / (name + "-data"));
-        fs::copy_file(fs::path(WW_SOURCE_DIR) / "tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      dir_ / (name + "-data") / "UserDefault.plist", fs::copy_options::overwrite_existing);
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
         // A player who has seen the tutorials: their overlays would hold the battle.
         const fs::path data = dir_ / (name + "-data");
         fs::create_directories(data);
         fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      data / "UserDefault.plist");
+                      data / "UserDefault.plist", fs::copy_options::overwrite_existing);
         const int frames = static_cast<int>(seconds / dt + 0.5);
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
