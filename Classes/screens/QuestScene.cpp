@@ -311,6 +311,10 @@ void QuestScene::questCompleted() {
     tapToComplete_->setColor({255, 255, 255});
     tapToComplete_->setAnchorPoint({0.5f, 0.5f});
     tapToComplete_->setPosition({screen.width * 0.5f, screen.height * TAP_TO_COMPLETE_HEIGHT_SHARE});
+    // Longer translations shrink to stay clear of the Skip button in the corner.
+    const float width = tapToComplete_->getContentSize().width;
+    const float widest = screen.width * TAP_TO_COMPLETE_MAX_WIDTH_SHARE;
+    if (width > widest) tapToComplete_->setScale(widest / width);
     addChild(tapToComplete_, TEXT_Z_ORDER);
     tapToComplete_->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::FadeTo::create(PULSE_SECONDS, 255),

@@ -84,6 +84,7 @@ public:
     static constexpr float TYPING_SECONDS_PER_LETTER = 0.012f;
     static constexpr float TYPING_CUT_SECONDS = 0.01f;
     static constexpr float TAP_TO_COMPLETE_HEIGHT_SHARE = 0.92f;
+    static constexpr float TAP_TO_COMPLETE_MAX_WIDTH_SHARE = 0.6f;  // of the screen width
     static constexpr float PULSE_SECONDS = 1;
     static constexpr int PULSE_LOW_OPACITY = 100;
     static constexpr float REWARD_FADE_SECONDS = 0.5f;

@@ -6,12 +6,15 @@
 #include "Classes/app/WidgetTestSupport.h"
 #include "app/EventDispatcherHelper.h"
 #include "app/EventSubscription.h"
+#include "app/FileUtilsExtension.h"
+#include "app/Localization.h"
 #include "app/MenuButton.h"
 #include "app/TypingAction.h"
 #include "base/Log.h"
 #include "media/Label.h"
 #include "media/Sprite.h"
 #include "media/TextureCache.h"
+#include "platform/FileUtils.h"
 #include "progression/Inventory.h"
 #include "progression/QuestInfo.h"
 #include "screens/DecisionNode.h"
@@ -295,6 +298,29 @@ TEST_F(QuestSceneTest, TheEndPulsesTapToCompleteAndTheFirstTapOnlyFinishes) {
     tap(middle());
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(screen->getEventIndex(), 1u);
+}
+
+// The Russian words are wider than the screen at the title font's size.
+TEST_F(QuestSceneTest, TapToCompleteFitsBesideSkipInEveryLanguage) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    FileUtilsExtension::getInstance().setDirectoryIndex(
+        files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
+        files.getSearchPaths());
+    for (const char* language : {"ru", "en"}) {  // "ru" first: setting the current language loads nothing
+        SCOPED_TRACE(language);
+        Localization::getInstance()->setLanguage(language);
+        if (screen) screen->removeFromParent();
+        play({text("the end")});
+        tap(middle());
+        engine::Label* complete = screen->getTapToCompleteLabel();
+        ASSERT_NE(complete, nullptr);
+        EXPECT_LE(complete->getContentSize().width * complete->getScaleX(),
+                  director().getVisibleSize().width * 0.6f + 0.5f)
+            << complete->getString();
+        EXPECT_NE(complete->getString(), QuestScene::TAP_TO_COMPLETE_KEY) << "the shipped text is shown";
+        EXPECT_LE(complete->getScaleX(), 1.0f);
+    }
+    Localization::getInstance()->setLanguage("en");
 }
 
 TEST_F(QuestSceneTest, SetupRunsAtOnceWithItsDelaysIgnored) {
