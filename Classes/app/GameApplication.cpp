@@ -247,7 +247,7 @@ void GameApplication::showFirstScreen() {
     engine::ShellBridge& shell = engine::ShellBridge::getInstance();
     const bool devKeys = !shell.getMetaDataValue(DEV_KEYS_KEY).empty();
     GameScene::setDevKeysEnabled(devKeys);
-    if (devKeys) MainMenuScene::enableDevKeys(firstScreen);
+    if (devKeys) MainMenuScene::enableDevKeysOnEveryScreen();
     const std::string quest = shell.getMetaDataValue(START_QUEST_KEY);
     if (!quest.empty() && !startQuest(quest)) engine::Director::getInstance().end(UNKNOWN_LEVEL_EXIT_CODE);
     const std::string level = shell.getMetaDataValue(START_LEVEL_KEY);

@@ -139,24 +139,40 @@ void MainMenuScene::playCampaign() {
         CampaignScene::createScene([startBattle] { return createScene(startBattle); }));
 }
 
-void MainMenuScene::enableDevKeys(engine::Scene* scene) {
+namespace {
+
+engine::EventListenerKeyboard* createDevKeysListener() {
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [](engine::KeyCode key, engine::Event&) {
         if (key == engine::KeyCode::E) {
             Profile* profile = Profile::getInstance();
             if (EnergyHandler* energy = profile ? profile->getEnergyHandler() : nullptr)
-                for (const std::string& hero : DEV_HEROES)
+                for (const std::string& hero : MainMenuScene::DEV_HEROES)
                     energy->decreaseEnergy(hero, energy->getEnergy(hero));
         } else if (key == engine::KeyCode::L) {
             PreloadingScene* loading = PreloadingScene::createAsDialog();
             if (!loading) return;
-            loading->preloadResources(DEV_LOADING_FILES);
+            loading->preloadResources(MainMenuScene::DEV_LOADING_FILES);
             engine::RefPtr<PreloadingScene> held(loading);
             loading->setCallback([held] { held->hide(true); });
             loading->show();
         }
     };
-    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(keys, scene);
+    return keys;
+}
+
+}  // namespace
+
+void MainMenuScene::enableDevKeys(engine::Scene* scene) {
+    engine::EventDispatcher::getInstance().addEventListenerWithSceneGraphPriority(createDevKeysListener(),
+                                                                                  scene);
+}
+
+engine::EventListener* MainMenuScene::enableDevKeysOnEveryScreen() {
+    engine::EventListenerKeyboard* keys = createDevKeysListener();
+    // Ahead of the node listeners: an open dialog swallows every key. These keys pass on.
+    engine::EventDispatcher::getInstance().addEventListenerWithFixedPriority(keys, -1);
+    return keys;
 }
 
 void MainMenuScene::playSurvival() {

@@ -68,6 +68,10 @@ public:
     static constexpr bool isSeparateGameCenterScreens() { return true; }
     // The --dev keys of the menu: E empties every hero's energy, L shows the loading dialog.
     static void enableDevKeys(engine::Scene* scene);
+    // The same keys on every screen, for the life of the program: energy comes back a point a
+    // second, so emptying it is only of use on the screen where the battle starts. The dispatcher
+    // owns the listener; remove it through the dispatcher to stop the keys.
+    static engine::EventListener* enableDevKeysOnEveryScreen();
     bool init() override;
     void onEnter() override;
 

@@ -12,6 +12,7 @@
 #include "base/Log.h"
 #include "battle/Level.h"
 #include "bridges/RecordingCurrencyScreen.h"
+#include "input/EventDispatcher.h"
 #include "progression/EnergyHandler.h"
 #include "progression/Profile.h"
 #include "screens/NotEnergyDialog.h"
@@ -142,6 +143,31 @@ TEST_F(NotEnergyDialogTest, DevKeysEmptyTheEnergyAndShowTheLoadingDialog) {
     input().dispatchKeyReleased(engine::KeyCode::E);
     for (const std::string& hero : MainMenuScene::DEV_HEROES)
         EXPECT_LT(profile().getEnergyHandler()->getEnergy(hero), 0.5f) << hero;  // what regenerates meanwhile
+    engine::RefPtr<Level> level = Level::create("1-1");
+    engine::RefPtr<PrepareDialog> prepare = PrepareDialog::createFromLayout(level.get());
+    ASSERT_TRUE(prepare);
+    EXPECT_FALSE(prepare->checkEnergy(HERO));
+}
+
+}  // namespace
+
+namespace {
+
+// The battle starts from the preparation dialog on the campaign map, not on the first screen, and
+// the energy comes back a point a second: the keys must act on whatever screen or dialog is up.
+TEST_F(NotEnergyDialogTest, DevKeysOnEveryScreenActUnderAnOpenDialog) {
+    engine::EventListener* keys = MainMenuScene::enableDevKeysOnEveryScreen();
+    // An open dialog swallows the keys its node listener sees.
+    engine::RefPtr<ConfirmationDialog> open = ConfirmationDialog::create();
+    dialogtest::layOut(open, false);
+    open->show(false);
+    frames(1);
+    input().dispatchKeyPressed(engine::KeyCode::E);
+    input().dispatchKeyReleased(engine::KeyCode::E);
+    engine::EventDispatcher::getInstance().removeEventListener(keys);
+    open->hide(false);
+    for (const std::string& hero : MainMenuScene::DEV_HEROES)
+        EXPECT_LT(profile().getEnergyHandler()->getEnergy(hero), 0.5f) << hero;
     engine::RefPtr<Level> level = Level::create("1-1");
     engine::RefPtr<PrepareDialog> prepare = PrepareDialog::createFromLayout(level.get());
     ASSERT_TRUE(prepare);
