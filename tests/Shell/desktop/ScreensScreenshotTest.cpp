@@ -2,14 +2,17 @@
 // with Mesa's software renderer), reached from the main menu by scripted taps at the layouts'
 // member positions, and probes what they show: the shop's chosen tab in colour and the others
 // gray, a tapped cell's tinted border, another tab's cells; the inventory's equipped weapon and an
-// empty slot's dim picture; the skills tree's connectors between dependent buttons only.
+// empty slot's dim picture; the skills tree's connectors between dependent buttons only; a purchase
+// and a skill upgrade paid once, with the new balance and level badge shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "ScreenshotProbe.h"
+#include "platform/FileUtils.h"
 
 namespace {
 
@@ -27,7 +30,11 @@ const float TAB_STEP = 128;
 const engine::Vec2 SECOND_CELL{323, 420};
 // The left edges of the cells' borders (white until selected; the icons stay clear of them).
 const engine::Vec2 FIRST_BORDER{52, 420}, SECOND_BORDER{236, 420};
-const engine::Vec2 SHOP_BUY{697, 85};
+const engine::Vec2 SIXTH_BORDER{986, 420};
+const engine::Vec2 FIRST_ICON{139, 443}, FIFTH_PRICE{835, 348};
+const engine::Vec2 SHOP_BUY{697, 85}, DIALOG_ACCEPT{392, 244}, DIALOG_PAD{512, 450};
+const engine::Vec2 COINS_AMOUNT{590, 735};
+const engine::Vec2 SKILLS_UPGRADE{565, 25};
 // The currency screen's first offer pad, where the shop shows its row.
 const engine::Vec2 WELCOME_PAD{410, 330};
 // The inventory's slot buttons.
@@ -35,7 +42,10 @@ const engine::Vec2 WEAPON_SLOT{90, 520}, ARMOR_SLOT{225, 520}, RING_SLOT{225, 39
 // The witcher's tree, centred in "SkillsNode": column c, row r at (114 + 170 c, 553 - 125 r);
 // the wall's column at x = 704.
 const engine::Vec2 MARKSMAN{114, 553}, PIERCING{114, 428}, TIME{284, 553}, STONEWORK{454, 303},
-    BULWARK{704, 553};
+    BULWARK{704, 553}, HAWKEYE{114, 303};
+const engine::Vec2 BADGE_OFFSET{36, -36};
+// The button names under the icons: white when the skill can be upgraded, gray when not.
+const engine::Vec2 NAME_OFFSET{0, -28};
 
 bool coloured(Rgb c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 40;
@@ -45,6 +55,15 @@ bool gray(Rgb c) {
 }
 bool white(Rgb c) {
     return c.r > 235 && c.g > 235 && c.b > 235;
+}
+bool potionRed(Rgb c) {
+    return c.r > 180 && c.g < 140 && c.b < 150;
+}
+bool gemBlue(Rgb c) {
+    return c.b > 160 && c.b > c.r + 80;
+}
+bool badgeBlue(Rgb c) {
+    return c.b > 140 && c.b > c.r + 80 && c.g < 120;
 }
 bool tan(Rgb c) {
     return c.r > 180 && c.g > 160 && c.b > 110 && c.b < 200 && c.r > c.b + 25;
@@ -71,6 +90,20 @@ protected:
         prepare(std::string("screens-screenshot-") +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
     }
+    // Gives the player `coins` on top of the tutorials seen.
+    void startWithCoins(int coins) {
+        std::string settings = screenshottest::readFile(settings_);
+        settings.insert(settings.rfind("</dict>"),
+                        "\t<key>Coins</key>\n\t<real>" + std::to_string(coins) + "</real>\n");
+        settings_ = dir_ / "rich-UserDefault.plist";
+        std::ofstream(settings_) << settings;
+    }
+    double savedCoins(const std::string& name) const {
+        const engine::VariantMap saved = engine::FileUtils::getInstance().getValueMapFromFile(
+            (dir_ / (name + "-data") / "UserDefault.plist").string());
+        const auto found = saved.find("Coins");
+        return found == saved.end() ? -1 : found->second.asDouble();
+    }
     // The main menu's Campaign button, then the first chapter: the map takes taps from frame 440.
     static std::string toMap() { return tap(150, MENU_CAMPAIGN) + tap(220, CHAPTER_ONE); }
 };
@@ -91,12 +124,19 @@ TEST_F(ScreensScreenshotTest, TheShopShowsItsChosenTabInColourAndTintsATappedCel
     EXPECT_EQ(shop.count(FIRST_BORDER, 6, 100, selectedBorder), 0) << "the other cell's border";
     EXPECT_GT(shop.count(FIRST_BORDER, 6, 100, white), 300);
 
-    // "Armor": its tab in colour, "Misc" gray, and other pictures in the row.
+    // "Armor": its tab in colour, "Misc" gray, and its own cells in the row.
     Screenshot armor;
     play("armor", "", toShop + tap(280, TAB_ARMOR), 330, armor);
     if (HasFatalFailure() || IsSkipped()) return;
     EXPECT_GT(armor.count(TAB_ARMOR, 40, 30, coloured), 400);
     EXPECT_EQ(armor.count(TAB_MISC, 40, 30, coloured), 0);
+    // Misc's first cell holds the red health potion and its row runs past the view; the five
+    // armours end inside it, the last priced in gems.
+    EXPECT_GT(shop.count(FIRST_ICON, 40, 40, potionRed), 500);
+    EXPECT_EQ(armor.count(FIRST_ICON, 40, 40, potionRed), 0);
+    EXPECT_GT(armor.count(FIFTH_PRICE, 30, 14, gemBlue), 100) << "the armour sold for gems";
+    EXPECT_GT(shop.count(SIXTH_BORDER, 6, 100, white), 300);
+    EXPECT_EQ(armor.count(SIXTH_BORDER, 6, 100, white), 0);
 }
 
 TEST_F(ScreensScreenshotTest, BuyingWithoutMoneyOpensTheCurrencyScreen) {
@@ -105,6 +145,30 @@ TEST_F(ScreensScreenshotTest, BuyingWithoutMoneyOpensTheCurrencyScreen) {
     if (HasFatalFailure() || IsSkipped()) return;
     EXPECT_GT(shot.count(WELCOME_PAD, 60, 12, tan), 1000) << "the currency screen's offer";
     EXPECT_EQ(shot.count(SECOND_BORDER, 6, 100, selectedBorder), 0) << "the shop is covered";
+}
+
+TEST_F(ScreensScreenshotTest, BuyingAPotionChargesItsPriceOnceAndShowsTheNewBalance) {
+    startWithCoins(5000);
+    const std::string toDialog = tap(150, MENU_SHOP) + tap(280, SECOND_CELL) + tap(320, SHOP_BUY);
+    Screenshot asked, bought;
+    play("buy-asked", "", toDialog, 370, asked);
+    if (HasFatalFailure() || IsSkipped()) return;
+    // A second accept while the dialog hides must not pay again.
+    play("buy-done", "", toDialog + tap(380, DIALOG_ACCEPT) + tap(384, DIALOG_ACCEPT), 440, bought);
+    if (HasFatalFailure() || IsSkipped()) return;
+    EXPECT_GT(asked.count(DIALOG_PAD, 150, 20, [](Rgb c) { return c.r > 100 && c.r < 160 && c.b < 100; }),
+              2000)
+        << "the confirmation is up";
+    EXPECT_EQ(savedCoins("buy-asked"), 5000);
+    EXPECT_EQ(savedCoins("buy-done"), 5000 - 175) << "the large damage potion's price, once";
+    int changed = 0;
+    for (float y = COINS_AMOUNT.y - 14; y <= COINS_AMOUNT.y + 14; ++y)
+        for (float x = COINS_AMOUNT.x - 50; x <= COINS_AMOUNT.x + 50; ++x) {
+            const Rgb a = asked.at(x, y), b = bought.at(x, y);
+            changed += white(a) != white(b) ? 1 : 0;
+        }
+    EXPECT_GT(changed, 100) << "the coins display shows the new amount";
+    EXPECT_GT(bought.count(SECOND_BORDER, 6, 100, selectedBorder), 300) << "back on the shop, cell selected";
 }
 
 TEST_F(ScreensScreenshotTest, TheInventoryShowsTheEquippedWeaponAndEmptySlotsDim) {
@@ -131,6 +195,27 @@ TEST_F(ScreensScreenshotTest, TheSkillsTreeJoinsOnlyDependentButtons) {
     EXPECT_EQ(shot.count((MARKSMAN + TIME) * 0.5f, 20, 20, connectorGold), 0) << "Marksman - Time";
     // Without money no skill can be upgraded: every button gray.
     EXPECT_EQ(shot.count(MARKSMAN, 40, 40, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0);
+}
+
+TEST_F(ScreensScreenshotTest, AnUpgradeShowsTheLevelBadgeAndPaysOnce) {
+    startWithCoins(5000);
+    const std::string toSkills = toMap() + tap(440, MAP_SKILLS);
+    Screenshot before, after;
+    play("skills-rich", "", toSkills, 560, before);
+    if (HasFatalFailure() || IsSkipped()) return;
+    play("skills-upgraded", "", toSkills + tap(540, MARKSMAN) + tap(570, SKILLS_UPGRADE), 640, after);
+    if (HasFatalFailure() || IsSkipped()) return;
+    // "Piercing" needs level 1 of "Marksman"; "Marksman" and "Time" need nothing.
+    EXPECT_GT(before.count(MARKSMAN + NAME_OFFSET, 30, 6, white), 30) << "Marksman can be upgraded";
+    EXPECT_EQ(before.count(PIERCING + NAME_OFFSET, 30, 6, white), 0) << "Piercing cannot yet";
+    EXPECT_EQ(before.count(MARKSMAN + BADGE_OFFSET, 14, 14, badgeBlue), 0) << "Marksman at level 0";
+    EXPECT_GT(before.count(TIME + BADGE_OFFSET, 14, 14, badgeBlue), 150) << "the starting skill's badge";
+
+    EXPECT_GT(after.count(MARKSMAN + BADGE_OFFSET, 14, 14, badgeBlue), 150) << "the badge \"1\"";
+    EXPECT_GT(after.count(PIERCING + NAME_OFFSET, 30, 6, white), 30) << "Piercing now open";
+    EXPECT_EQ(after.count(HAWKEYE + NAME_OFFSET, 30, 6, white), 0);
+    EXPECT_LT(savedCoins("skills-upgraded"), 5000);
+    EXPECT_GE(savedCoins("skills-upgraded"), 0);
 }
 
 }  // namespace
