@@ -163,12 +163,16 @@ def draw_bar_back(ctx, w, h, look):
     fill_and_outline(ctx, vertical_gradient(0, h, (0.08, 0.07, 0.1), (0.22, 0.2, 0.24)), rgb(look.get("color", "#d9b45a")), 2)
 
 
-def draw_portrait(ctx, w, h, look):
-    # A hero's own face (hero_art.py) where there is one.
+def draw_status_portrait(ctx, w, h, look):
+    # The status bar shows a hero's own face (hero_art.py) where there is one.
     face = hero_art.look_of(look.get("label", ""))
     if face:
         hero_art.draw_hero_portrait(ctx, w, h, face)
-        return
+    else:
+        draw_portrait(ctx, w, h, look)
+
+
+def draw_portrait(ctx, w, h, look):
     colour = rgb(look.get("color", "#4f6fa8"))
     rounded_rect(ctx, 3, 3, w - 6, h - 6, w * 0.2)
     fill_and_outline(ctx, vertical_gradient(0, h, shade(colour, 1.3), shade(colour, 0.5)), (0.95, 0.8, 0.4), 4)
@@ -228,7 +232,7 @@ def draw_stain(ctx, w, h, look):
 artgen.STYLES.update({
     "cave_back": draw_cave_back, "cave_ground": draw_cave_ground, "stencil": draw_stencil,
     "wall_part": draw_wall_part, "crack": draw_crack, "heal_button": draw_heal_button,
-    "bar": draw_bar, "bar_back": draw_bar_back, "portrait": draw_portrait, "pause": draw_pause,
+    "bar": draw_bar, "bar_back": draw_bar_back, "portrait": draw_status_portrait, "pause": draw_pause,
     "rune": draw_rune, "stain": draw_stain,
 })
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the heroes' portraits for the screens that pick or show a hero:
-"LayoutImages/Heroes/<Name>.png" (the preparation's selector cells draw the same faces, see
-prepare_art.py), head and shoulders in the colours of each hero's skeleton
+"LayoutImages/Heroes/<Name>.png" (the hero selector's cells and the battle's status bar draw the
+same faces, see prepare_art.py and battle_art.py), head and shoulders in the colours of each hero's skeleton
 (tools/skelgen/hero_skeletons.py), on a framed gradient with the hero's name.
 
 Usage: /usr/bin/python3 tools/artgen/hero_art.py [GameResources directory]

@@ -26,19 +26,20 @@ const engine::Vec2 MARKER_1_1{180, 251};
 const engine::Vec2 HEALTH_POTION{295, 290};  // the first cell of the potion row
 const engine::Vec2 PLAY{742, 125};
 const engine::Vec2 PLAY_TITLE_LEFT{660, 125};  // "Replay" reaches here, "Play" does not
-const engine::Vec2 WITCHER_FACE{362, 580}, GNOME_FACE{512, 580};
+const engine::Vec2 WITCHER_PORTRAIT{362, 570}, GNOME_PORTRAIT{512, 570};
 const engine::Vec2 WITCHER_CELL_RIM{308, 568}, GNOME_CELL_RIM{459, 568};
 const engine::Vec2 POTION_CELL_RIM{259, 290}, BUY_BADGE{300, 238};
 const engine::Vec2 GAUGES[] = {{380, 491}, {530, 491}, {680, 491}};
 const engine::Vec2 LOADING_CHARACTER{500, 380};
 const engine::Vec2 WALL{250, 350}, WALL_FOOT{230, 100}, HEAL_BUTTON{265, 100};
-const engine::Vec2 SURVIVAL_BACK{120, 725}, SURVIVAL_WITCHER_FACE{362, 545};
+const engine::Vec2 SURVIVAL_BACK{120, 725}, SURVIVAL_WITCHER_PORTRAIT{362, 535},
+    SURVIVAL_GNOME_PORTRAIT{512, 535};
 
-const Rgb SKIN{215, 185, 158};
 const Rgb GOLD_RIM{243, 204, 102};
 
-bool dark(Rgb c) {
-    return c.r < 90 && c.g < 90 && c.b < 90;
+// A lit portrait has light faces and hair; a dark one (70, 70, 70 over it) has none.
+bool lit(Rgb c) {
+    return c.r + c.g + c.b > 360;
 }
 bool bright(Rgb c) {
     return c.r > 200 && c.g > 200 && c.b > 200;
@@ -147,8 +148,8 @@ TEST_F(PrepareScreenshotTest, MarkerOpensTheDialogWithHeroesGaugesPotionsAndPlay
     Screenshot shot;
     play("dialog", "", TO_DIALOG + tap(500, HEALTH_POTION), 560, shot);
     if (HasFatalFailure() || IsSkipped()) return;
-    EXPECT_TRUE(near(shot.at(WITCHER_FACE.x, WITCHER_FACE.y), SKIN, 12));
-    EXPECT_TRUE(dark(shot.at(GNOME_FACE.x, GNOME_FACE.y)));
+    EXPECT_GT(shot.count(WITCHER_PORTRAIT, 30, 30, lit), 200);
+    EXPECT_LT(shot.count(GNOME_PORTRAIT, 30, 30, lit), 20);
     EXPECT_TRUE(near(shot.at(WITCHER_CELL_RIM.x, WITCHER_CELL_RIM.y), GOLD_RIM, 20));
     EXPECT_FALSE(gold(shot.at(GNOME_CELL_RIM.x, GNOME_CELL_RIM.y)));
     for (const engine::Vec2& gauge : GAUGES) EXPECT_TRUE(blue(shot.at(gauge.x, gauge.y))) << gauge.x;
@@ -184,7 +185,8 @@ TEST_F(PrepareScreenshotTest, MenuSurvivalShowsTheSurvivalScreen) {
     play("survival", "", tap(150, MENU_SURVIVAL), 260, shot);
     if (HasFatalFailure() || IsSkipped()) return;
     EXPECT_GT(shot.count(SURVIVAL_BACK, 60, 20, green), 500);
-    EXPECT_TRUE(near(shot.at(SURVIVAL_WITCHER_FACE.x, SURVIVAL_WITCHER_FACE.y), SKIN, 12));
+    EXPECT_GT(shot.count(SURVIVAL_WITCHER_PORTRAIT, 30, 30, lit), 200);
+    EXPECT_LT(shot.count(SURVIVAL_GNOME_PORTRAIT, 30, 30, lit), 20);
 }
 
 // After a defeat the tap opens the dialog titled "Replay"; its Play restarts the battle in place and
@@ -199,7 +201,7 @@ TEST_F(PrepareScreenshotTest, DefeatLeadsToTheReplayDialogAndPlayMendsTheWall) {
     Screenshot dialog;
     play("replay-dialog", "--level 1-1 --dev", TO_REPLAY_DIALOG, 320, dialog);
     if (HasFatalFailure() || IsSkipped()) return;
-    EXPECT_TRUE(near(dialog.at(WITCHER_FACE.x, WITCHER_FACE.y), SKIN, 12));
+    EXPECT_GT(dialog.count(WITCHER_PORTRAIT, 30, 30, lit), 200);
     EXPECT_GT(dialog.count(PLAY_TITLE_LEFT, 12, 12, bright), 100);  // "Replay"
 
     Screenshot replayed;

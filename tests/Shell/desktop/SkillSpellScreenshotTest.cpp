@@ -60,7 +60,7 @@ protected:
         const fs::path data = dir_ / (name + "-data");
         fs::create_directories(data);
         fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      data / "UserDefault.plist");
+                      data / "UserDefault.plist", fs::copy_options::overwrite_existing);
         const int frames = static_cast<int>(seconds / dt + 0.5);
         const std::string command = "cd '" WW_SOURCE_DIR
                                     "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
