@@ -2,8 +2,9 @@
 // with Mesa's software renderer), reached from the main menu by scripted taps at the layouts'
 // member positions, and probes what they show: the shop's chosen tab in colour and the others
 // gray, a tapped cell's tinted border, another tab's cells; the inventory's equipped weapon and an
-// empty slot's dim picture; the skills tree's connectors between dependent buttons only; a purchase
-// and a skill upgrade paid once, with the new balance and level badge shown.
+// empty slot's dim picture, a bought armour dragged onto its slot; the skills tree's connectors between
+// dependent buttons only; a purchase and a skill upgrade paid once, with the new balance and level badge
+// shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,8 @@ const engine::Vec2 SKILLS_UPGRADE{565, 25};
 const engine::Vec2 WELCOME_PAD{410, 330};
 // The inventory's slot buttons.
 const engine::Vec2 WEAPON_SLOT{90, 520}, ARMOR_SLOT{225, 520}, RING_SLOT{225, 390};
+// The grid's first cell and the armour tab's first (cheapest) cell in the shop.
+const engine::Vec2 GRID_FIRST{538, 582}, CHEAPEST_ARMOUR{139, 420};
 // The witcher's tree, centred in "SkillsNode": column c, row r at (114 + 170 c, 553 - 125 r);
 // the wall's column at x = 704.
 const engine::Vec2 MARKSMAN{114, 553}, PIERCING{114, 428}, TIME{284, 553}, STONEWORK{454, 303},
@@ -182,6 +185,35 @@ TEST_F(ScreensScreenshotTest, TheInventoryShowsTheEquippedWeaponAndEmptySlotsDim
             << "the dim picture at " << empty.x << ", " << empty.y;
         EXPECT_EQ(shot.count(empty, 30, 30, bolt), 0);
     }
+}
+
+TEST_F(ScreensScreenshotTest, DraggingTheBoughtArmourOntoItsSlotEquipsIt) {
+    startWithCoins(5000);
+    // Buy the cheapest armour, go back to the menu, then through the campaign to the inventory.
+    const std::string toInventory = tap(150, MENU_SHOP) + tap(280, TAB_ARMOR) + tap(310, CHEAPEST_ARMOUR) +
+                                    tap(340, SHOP_BUY) + tap(400, DIALOG_ACCEPT) + tap(460, {110, 735}) +
+                                    tap(560, MENU_CAMPAIGN) + tap(630, CHAPTER_ONE) + tap(800, MAP_INVENTORY);
+    Screenshot before, after;
+    play("armour-bought", "", toInventory, 900, before);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const std::string drag =
+        "frame 900 down 538 582\nframe 905 move 500 575\nframe 910 move 420 560\n"
+        "frame 915 move 330 540\nframe 920 move 260 525\nframe 925 move 225 520\n"
+        "frame 930 up 225 520\n";
+    play("armour-worn", "", toInventory + drag, 1000, after);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const auto warm = [](Rgb c) { return c.r > c.b + 30; };
+    EXPECT_GT(before.count(GRID_FIRST, 25, 25, warm), 500) << "the armour in the grid";
+    EXPECT_GT(before.count(ARMOR_SLOT, 30, 30, dimSlot), 300) << "\"Armor\" empty";
+    EXPECT_EQ(after.count(GRID_FIRST, 25, 25, warm), 0) << "the armour left the grid";
+    EXPECT_GT(after.count(ARMOR_SLOT, 30, 30, warm), 500) << "the armour in \"Armor\"";
+    EXPECT_EQ(after.count(ARMOR_SLOT, 30, 30, dimSlot), 0);
+    const std::string hero =
+        screenshottest::readFile(dir_ / "armour-worn-data/Profiles/Default3/Witcher.plist");
+    EXPECT_NE(hero.find("Equip/Armor/"), std::string::npos) << hero;
+    const std::string store =
+        screenshottest::readFile(dir_ / "armour-worn-data/Profiles/Default3/Inventory.plist");
+    EXPECT_EQ(store.find("Equip/Armor/"), std::string::npos) << "one copy: " << store;
 }
 
 TEST_F(ScreensScreenshotTest, TheSkillsTreeJoinsOnlyDependentButtons) {
