@@ -1,10 +1,10 @@
 // Plays the shop, the inventory and the skills screens in a real window on a virtual display (Xvfb
 // with Mesa's software renderer), reached from the main menu by scripted taps at the layouts'
 // member positions, and probes what they show: the shop's chosen tab in colour and the others
-// gray, a tapped cell's tinted border, another tab's cells; the inventory's equipped weapon and an
-// empty slot's dim picture, a bought armour dragged onto its slot; the skills tree's connectors between
-// dependent buttons only; a purchase and a skill upgrade paid once, with the new balance and level badge
-// shown.
+// gray, a tapped cell's tinted border, another tab's cells; the inventory's equipped weapon, an
+// empty slot's dim picture, a bought armour dragged onto its slot; the skills tree's connectors
+// between dependent buttons only; a purchase and a skill upgrade paid once, with the new balance
+// and the level badge shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
