@@ -23,7 +23,7 @@ using screenshottest::Screenshot;
 // Design points (y up) of the shipped layouts in a 1024 x 768 window.
 const engine::Vec2 MENU_CAMPAIGN{342, 330}, MENU_SHOP{282, 190};
 const engine::Vec2 CHAPTER_ONE{512, 380};
-const engine::Vec2 MAP_INVENTORY{512, 44}, MAP_SKILLS{880, 44};
+const engine::Vec2 MAP_INVENTORY{512, 44}, MAP_SKILLS{880, 44}, MARKER_1_1{180, 250};
 // "TabsHolder" at scale 1 (a 1024-point screen): tab i's picture at x = 128 (i + 1).
 const engine::Vec2 TAB_MISC{128, 621}, TAB_ARMOR{256, 621};
 const float TAB_STEP = 128;
@@ -248,6 +248,16 @@ TEST_F(ScreensScreenshotTest, AnUpgradeShowsTheLevelBadgeAndPaysOnce) {
     EXPECT_EQ(after.count(HAWKEYE + NAME_OFFSET, 30, 6, white), 0);
     EXPECT_LT(savedCoins("skills-upgraded"), 5000);
     EXPECT_GE(savedCoins("skills-upgraded"), 0);
+}
+
+TEST_F(ScreensScreenshotTest, BackOnTheSkillsScreenReturnsToTheCampaign) {
+    Screenshot shot;
+    play("skills-back", "", toMap() + tap(440, MAP_SKILLS) + tap(540, {110, 735}), 640, shot);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const auto activeRed = [](Rgb c) { return c.r > c.g + 80 && c.r > c.b + 80; };
+    EXPECT_GT(shot.count(MARKER_1_1, 18, 18, activeRed), 300) << "the first level's marker";
+    EXPECT_EQ(shot.count(MARKSMAN + NAME_OFFSET, 30, 6, connectorGold), 0);
+    EXPECT_EQ(shot.count((MARKSMAN + PIERCING) * 0.5f, 8, 10, connectorGold), 0) << "no tree left";
 }
 
 }  // namespace
