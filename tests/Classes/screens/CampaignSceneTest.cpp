@@ -99,21 +99,21 @@ TEST_F(CampaignSceneTest, TheScreenButtonsPushTheirScreens) {
     enter();
     struct Case {
         const char* name;
-        void (CampaignScene::*open)();
+        std::function<void(CampaignScene*)> open;
         std::function<bool(engine::Node*)> isScreen;
     };
     const Case cases[] = {
-        {"inventory", &CampaignScene::openInventory,
+        {"inventory", [](CampaignScene* scene) { scene->openInventory(); },
          [](engine::Node* node) { return dynamic_cast<InventoryScene*>(node) != nullptr; }},
-        {"shop", &CampaignScene::openShop,
+        {"shop", [](CampaignScene* scene) { scene->openShop(); },
          [](engine::Node* node) { return dynamic_cast<ShopScene*>(node) != nullptr; }},
-        {"skills", &CampaignScene::openCharacters,
+        {"skills", [](CampaignScene* scene) { scene->openCharacters(); },
          [](engine::Node* node) { return dynamic_cast<SkillsScene*>(node) != nullptr; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t below = director().getSceneStackSize();
-        (screen->*c.open)();
+        c.open(screen);
         seconds(0.5f);
         ASSERT_EQ(director().getSceneStackSize(), below + 1);
         bool shown = false;

@@ -72,7 +72,7 @@ TEST_F(ChapterLockTest, ANewPlayerSeesChapterOneOpenAndTheOthersLockedAtTheirPri
 
 TEST_F(ChapterLockTest, ADoubleTapWithSixKeysBuysChapterTwoOnce) {
     give(12, 0);
-    ChapterLock* lock = lockFor(2);
+    engine::RefPtr<ChapterLock> lock(lockFor(2));  // held: it removes itself once open
     lock->unlockWithKeys();
     lock->unlockWithKeys();  // the second tap finds the question already asked
     UnlockChapterDialog* dialog = lock->getDialog();
@@ -107,7 +107,7 @@ TEST_P(ChapterLockPaymentTest, SpendsOnlyTheChosenCurrencyAndOnlyWhenItSuffices)
     const PaymentCase& c = GetParam();
     RecordingCurrencyScreen currency;
     give(c.keys, c.gems);
-    ChapterLock* lock = lockFor(2);
+    engine::RefPtr<ChapterLock> lock(lockFor(2));  // held: it removes itself once open
     c.useKeys ? lock->unlockWithKeys() : lock->unlockWithGems();
     if (lock->getDialog()) {
         profile().reduceCurrencyAmount(ChapterLock::KEYS, c.keysSpentBefore);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChapterLockPaymentTest, testing::ValuesIn(PAYMEN
 
 TEST_F(ChapterLockTest, AnOpenChapterCostsNothing) {
     give(6, 18);
-    ChapterLock* lock = lockFor(2);
+    engine::RefPtr<ChapterLock> lock(lockFor(2));  // held: it removes itself once open
     lock->unlockWithKeys();
     profile().unlockChapter(2);  // opened meanwhile (a victory event)
     accept(lock);
