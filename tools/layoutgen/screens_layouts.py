@@ -216,7 +216,8 @@ def skills_scene(root_dir):
         button("InventoryButton", "Inventory", U + "store_button.png", (180, 60), Position=pair(914, 735)),
         node("SubFile", File="HeroSelector", Member="HeroSelector", Position=pair("50%", 690), Scale=0.5),
         node(Member="SkillsNode", ContentSize=pair(780, 440), Position=pair(10, 190)),
-        node("SubFile", File="Shop/ShopPad", Member="DescriptionPad", Position=pair(380, 95)),
+        # The pad (230 high, centred) sits on the bottom edge, clear of the tree above it.
+        node("SubFile", File="Shop/ShopPad", Member="DescriptionPad", Position=pair(380, 115)),
         button("SetActiveButton", "Use", S + "buy_button.png", (160, 52), Position=pair(790, 95)),
         pane,
     ])

@@ -35,7 +35,7 @@ const engine::Vec2 SIXTH_BORDER{986, 420};
 const engine::Vec2 FIRST_ICON{139, 443}, FIFTH_PRICE{835, 348};
 const engine::Vec2 SHOP_BUY{697, 85}, DIALOG_ACCEPT{392, 244}, DIALOG_PAD{512, 450};
 const engine::Vec2 COINS_AMOUNT{590, 735};
-const engine::Vec2 SKILLS_UPGRADE{565, 25};
+const engine::Vec2 SKILLS_UPGRADE{565, 45};
 // The currency screen's first offer pad, where the shop shows its row.
 const engine::Vec2 WELCOME_PAD{410, 330};
 // The inventory's slot buttons.
