@@ -1,6 +1,7 @@
 #include "app/ChapterIntroListener.h"
 
 #include "app/GameEvents.h"
+#include "app/NodeExtension.h"
 #include "base/Log.h"
 #include "base/Variant.h"
 #include "platform/FileUtils.h"
@@ -43,9 +44,7 @@ bool ChapterIntroListener::showIntroIfNeeded(int chapter) {
     std::vector<std::string> keys;
     for (const engine::Variant& message : messages->second.asValueList()) keys.push_back(message.asString());
     screen->setMessages(std::move(keys));
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(screen);
-    engine::Director::getInstance().pushScene(scene, FADE_SECONDS);
+    engine::Director::getInstance().pushScene(NodeExtension::wrapInScene(screen), FADE_SECONDS);
     profile->setUserSetting(key, engine::Variant(true));
     return true;
 }

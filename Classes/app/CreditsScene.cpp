@@ -23,9 +23,7 @@ engine::Scene* CreditsScene::createSceneFromLayout() {
     auto* page = dynamic_cast<CreditsScene*>(reader.read(LAYOUT));
     if (!WW_CHECK(page, "\"%s\" gives no credits page", LAYOUT)) return nullptr;
     if (!WW_CHECK(page->scrollView_, "\"%s\" has no \"%s\"", LAYOUT, SCROLL_MEMBER)) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(page);
-    return scene;
+    return NodeExtension::wrapInScene(page);
 }
 
 bool CreditsScene::onAssignLayoutMember(const std::string& name, engine::Node* node) {

@@ -276,6 +276,19 @@ engine::EventListenerKeyboard* setupPopSceneEscapePressHandler(Node* node) {
     return setupEscapePressHandler(node, true, [] { engine::Director::getInstance().popScene(); });
 }
 
+engine::Scene* wrapInScene(Node* screen) {
+    if (!screen) return nullptr;
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(screen);
+    return scene;
+}
+
+void loadSpriteSheetsOnce(std::initializer_list<const char*> sheets) {
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    for (const char* sheet : sheets)
+        if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+}
+
 void shakeNodes(const std::vector<Node*>& nodes, float amplitude, float rotation, float duration) {
     float stepTime = 0.025f;
     int angle = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,11 @@ engine::EventListenerKeyboard* setupEscapePressHandler(engine::Node* node, bool 
                                                        std::function<void()> callback);
 // Back pops the running scene (once).
 engine::EventListenerKeyboard* setupPopSceneEscapePressHandler(engine::Node* node);
+
+// A new scene holding `screen` (which it keeps alive), or nullptr without a screen.
+engine::Scene* wrapInScene(engine::Node* screen);
+// Adds each sprite sheet the frame cache does not hold yet.
+void loadSpriteSheetsOnce(std::initializer_list<const char*> sheets);
 
 // Screen shake: one random sequence of small moves and tilts of decaying size, run on each node,
 // ending back where it started.

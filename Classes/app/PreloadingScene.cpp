@@ -5,6 +5,7 @@
 #include "actions/IntervalActions.h"
 #include "app/Collections.h"
 #include "app/Localization.h"
+#include "app/NodeExtension.h"
 #include "app/Random.h"
 #include "app/Resources.h"
 #include "base/Log.h"
@@ -89,9 +90,7 @@ void PreloadingScene::preloadFilesFromFolder(const std::string& folder, const st
 }
 
 engine::Scene* PreloadingScene::wrapToScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(this);
-    return scene;
+    return NodeExtension::wrapInScene(this);
 }
 
 void PreloadingScene::setProgressBar(engine::ProgressTimer* progressBar) {

@@ -142,9 +142,7 @@ engine::Scene* GameScene::createScene(Level* level) {
 }
 
 engine::Scene* GameScene::wrapToScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(this);
-    return scene;
+    return NodeExtension::wrapInScene(this);
 }
 
 void GameScene::setLineOrderSeed(long seed) {

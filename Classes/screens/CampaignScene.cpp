@@ -67,9 +67,7 @@ bool CampaignScene::pushShop() {
     ShopScene* shop = ShopScene::createFromLayout();
     if (!shop) return false;
     shop->selectCategory(ShopScene::CATEGORY_MISC);
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(shop);
-    engine::Director::getInstance().pushScene(scene, SCREEN_FADE_SECONDS);
+    engine::Director::getInstance().pushScene(NodeExtension::wrapInScene(shop), SCREEN_FADE_SECONDS);
     return true;
 }
 

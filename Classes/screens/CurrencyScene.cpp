@@ -4,6 +4,7 @@
 #include "app/DescriptionPad.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
+#include "app/NodeExtension.h"
 #include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListener.h"
@@ -43,11 +44,7 @@ CurrencyScene* CurrencyScene::createFromLayout() {
 }
 
 engine::Scene* CurrencyScene::createScene() {
-    CurrencyScene* screen = createFromLayout();
-    if (!screen) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(screen);
-    return scene;
+    return NodeExtension::wrapInScene(createFromLayout());
 }
 
 bool CurrencyScene::isRunningScreen() {

@@ -24,7 +24,6 @@
 #include "layout/NodeClassLibrary.h"
 #include "media/Label.h"
 #include "media/Sprite.h"
-#include "media/SpriteFrameCache.h"
 #include "progression/EnergyBar.h"
 #include "progression/EquipmentComponent.h"
 #include "progression/EquipmentSlot.h"
@@ -46,9 +45,6 @@ namespace ww {
 
 namespace {
 
-constexpr const char* ICON_SHEETS[] = {"Images/InventoryItems.plist",  "Images/InventoryItems2.plist",
-                                       "Images/InventoryItems3.plist", "Images/Potions.plist",
-                                       "Images/Combat.plist",          InventoryScene::SLOT_SHEET};
 constexpr int DRAG_BACK_TAG = 1;
 
 std::string text(const std::string& key) {
@@ -117,9 +113,10 @@ InventoryScene* InventoryScene::createFromLayout() {
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<DescriptionPad>(DescriptionPad::LAYOUT_CLASS_NAME);
     library.registerClass<MoneyNode>(MoneyNode::LAYOUT_CLASS_NAME);
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : ICON_SHEETS)
-        if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+    // The sheets the item icons come from (weapons show their projectile's picture).
+    NodeExtension::loadSpriteSheetsOnce({"Images/InventoryItems.plist", "Images/InventoryItems2.plist",
+                                         "Images/InventoryItems3.plist", "Images/Potions.plist",
+                                         "Images/Combat.plist", InventoryScene::SLOT_SHEET});
     engine::LayoutReader reader;
     auto* screen = dynamic_cast<InventoryScene*>(reader.read(LAYOUT));
     WW_CHECK(screen, "\"%s\" gives no inventory screen", LAYOUT);
@@ -127,11 +124,7 @@ InventoryScene* InventoryScene::createFromLayout() {
 }
 
 engine::Scene* InventoryScene::createSceneFromLayout() {
-    InventoryScene* screen = createFromLayout();
-    if (!screen) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(screen);
-    return scene;
+    return NodeExtension::wrapInScene(createFromLayout());
 }
 
 void InventoryScene::back() {

@@ -52,9 +52,7 @@ engine::Scene* QuestScene::createScene(QuestInfo* quest) {
 }
 
 engine::Scene* QuestScene::wrapToScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(this);
-    return scene;
+    return NodeExtension::wrapInScene(this);
 }
 
 QuestScene::QuestScene() = default;

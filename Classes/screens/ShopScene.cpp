@@ -19,7 +19,6 @@
 #include "media/Label.h"
 #include "media/ScrollView.h"
 #include "media/Sprite.h"
-#include "media/SpriteFrameCache.h"
 #include "progression/Cost.h"
 #include "progression/InventoryActions.h"
 #include "progression/InventoryItem.h"
@@ -51,11 +50,6 @@ constexpr const char* MISC_POTIONS[] = {"Potions/Health/large", "Potions/Damage/
                                         "Potions/BarrierArmor/large"};
 constexpr const char* MISC_PACKS[] = {"Custom Items/KeysPack_1", "Custom Items/KeysPack_2",
                                       "Custom Items/KeysPack_3"};
-
-// The sheets the item icons come from (weapons show their projectile's picture).
-constexpr const char* ICON_SHEETS[] = {"Images/InventoryItems.plist",  "Images/InventoryItems2.plist",
-                                       "Images/InventoryItems3.plist", "Images/Potions.plist",
-                                       "Images/MoneyPacks.plist",      "Images/Combat.plist"};
 
 const engine::Color3B SELECTED_CAPTION(86, 3, 25);
 
@@ -105,9 +99,10 @@ ShopScene* ShopScene::createFromLayout() {
     library.registerClass<MenuButton>(MenuButton::LAYOUT_CLASS_NAME);
     library.registerClass<DescriptionPad>(DescriptionPad::LAYOUT_CLASS_NAME);
     library.registerClass<MoneyNode>(MoneyNode::LAYOUT_CLASS_NAME);
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : ICON_SHEETS)
-        if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+    // The sheets the item icons come from (weapons show their projectile's picture).
+    NodeExtension::loadSpriteSheetsOnce({"Images/InventoryItems.plist", "Images/InventoryItems2.plist",
+                                         "Images/InventoryItems3.plist", "Images/Potions.plist",
+                                         "Images/MoneyPacks.plist", "Images/Combat.plist"});
     engine::LayoutReader reader;
     auto* shop = dynamic_cast<ShopScene*>(reader.read(LAYOUT));
     WW_CHECK(shop, "\"%s\" gives no shop", LAYOUT);
@@ -115,11 +110,7 @@ ShopScene* ShopScene::createFromLayout() {
 }
 
 engine::Scene* ShopScene::createScene() {
-    ShopScene* shop = createFromLayout();
-    if (!shop) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(shop);
-    return scene;
+    return NodeExtension::wrapInScene(createFromLayout());
 }
 
 const ShopScene::Items& ShopScene::initCategory(const std::string& name) {

@@ -30,7 +30,6 @@
 #include "layout/NodeClassLibrary.h"
 #include "media/Label.h"
 #include "media/Sprite.h"
-#include "media/SpriteFrameCache.h"
 #include "progression/Cost.h"
 #include "progression/EnergyBar.h"
 #include "progression/Profile.h"
@@ -98,9 +97,7 @@ SkillsScene* SkillsScene::createFromLayout() {
     library.registerClass<DescriptionPad>(DescriptionPad::LAYOUT_CLASS_NAME);
     library.registerClass<MoneyNode>(MoneyNode::LAYOUT_CLASS_NAME);
     SpellButtonLoader::registerIn(library);
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    for (const char* sheet : {"Images/Skills.plist", "Images/Combat.plist"})
-        if (!frames.isSpriteFramesWithFileLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+    NodeExtension::loadSpriteSheetsOnce({"Images/Skills.plist", "Images/Combat.plist"});
     engine::LayoutReader reader;
     auto* screen = dynamic_cast<SkillsScene*>(reader.read(LAYOUT));
     WW_CHECK(screen, "\"%s\" gives no skills screen", LAYOUT);
@@ -108,11 +105,7 @@ SkillsScene* SkillsScene::createFromLayout() {
 }
 
 engine::Scene* SkillsScene::createSceneFromLayout() {
-    SkillsScene* screen = createFromLayout();
-    if (!screen) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(screen);
-    return scene;
+    return NodeExtension::wrapInScene(createFromLayout());
 }
 
 void SkillsScene::onEnter() {
