@@ -1,26 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include "app/GameRegistry.h"
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "app/GameRegistry.h"
+#include "BattleBenchWorld.h"
 #include "Figures.h"
-#include "app/GameRegistry.h"
-#include "app/Random.h"
-#include "app/ValueCache.h"
 #include "base/Ref.h"
 #include "battle/GameScene.h"
 #include "battle/Level.h"
-#include "entity/ComponentsLoader.h"
-#include "media/SpriteFrameCache.h"
-#include "physics/GB2ShapeCache.h"
-#include "physics/PhysicsSystem.h"
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
-#include "progression/Profile.h"
 #include "scene/Director.h"
 #include "units/TeamComponent.h"
 
@@ -29,50 +15,14 @@ namespace {
 constexpr const char* MONSTER = "Monsters/Zombie";
 constexpr float FRAME = 1.0f / 60;
 
-// A battle on the cave with the hero and the wall, over the shipped content, with a private
-// writable folder; its only wave waits for ever, so the battle goes on while we measure.
+// A battle on the cave with the hero and the wall, over the shipped content; its only wave waits
+// for ever, so the battle goes on while we measure.
 class BenchBattle {
 public:
-    BenchBattle() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ww-bench-battle-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dataDir_ = pattern + "/";
-        engine::Director::getInstance().reset();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        files.setWritablePath(dataDir_);
-        engine::UserDefault::getInstance().reload();
-        ww::Profile::resetForTests();
-        ww::GameRegistry::registerComponents();
-        ww::GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
-        for (const char* sheet : ww::GameScene::BATTLE_SHEETS)
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        ww::seedRandom(1);
-        ww::GameScene::setLineOrderSeed(1);
-        engine::VariantMap definition{
-            {"BattleField", "Cave"},
-            {"Rewards", engine::VariantList{engine::VariantMap{{"Currency", "Coins"}, {"Amount", 10}}}},
-            {"Waves", engine::VariantList{engine::VariantMap{
-                          {"Delay", 100000.0f},
-                          {"ArrayEnemy", engine::VariantList{engine::VariantMap{{"Type", MONSTER}}}}}}}};
-        level_ = ww::Level::create("Bench", definition);
-        engine::Scene* root = engine::Scene::create();
-        engine::Director::getInstance().runWithScene(root);
+    BenchBattle() : level_(benchsupport::BattleBenchWorld::waitingLevel("Bench", MONSTER)) {
         battle_ = ww::GameScene::create(level_.get());
         if (battle_) engine::Director::getInstance().pushScene(battle_->wrapToScene());
         engine::Director::getInstance().mainLoop(FRAME);
-    }
-    ~BenchBattle() {
-        battle_ = nullptr;
-        engine::Director::getInstance().reset();
-        ww::PhysicsSystem::getInstance().stopSimulation();
-        ww::PhysicsSystem::getInstance().destroyBodies();
-        ww::TeamComponent::reset();
-        ww::Profile::resetForTests();
-        ww::ValueCache::getInstance().clear();
-        engine::AutoreleasePool::getInstance().drain();
-        engine::FileUtils::getInstance().setWritablePath("");
-        std::error_code ec;
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
     }
     ww::GameScene* battle() const { return battle_.get(); }
     void addMonsters(int count) {
@@ -80,7 +30,7 @@ public:
     }
 
 private:
-    std::string dataDir_;
+    benchsupport::BattleBenchWorld world_{"ww-bench-battle"};
     engine::RefPtr<ww::Level> level_;
     engine::RefPtr<ww::GameScene> battle_;
 };

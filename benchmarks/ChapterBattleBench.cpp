@@ -1,27 +1,16 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "BattleBenchWorld.h"
 #include "Figures.h"
-#include "app/GameRegistry.h"
-#include "app/Random.h"
-#include "app/ValueCache.h"
 #include "base/Ref.h"
 #include "battle/GameScene.h"
 #include "battle/Level.h"
 #include "combat/ActiveUnitControl.h"
-#include "media/SpriteFrameCache.h"
-#include "physics/GB2ShapeCache.h"
-#include "physics/PhysicsSystem.h"
-#include "platform/FileUtils.h"
-#include "platform/UserDefault.h"
-#include "progression/Profile.h"
 #include "render/RecordingRenderer.h"
 #include "scene/Director.h"
-#include "units/TeamComponent.h"
 
 namespace {
 
@@ -33,31 +22,8 @@ constexpr int MEASURED_FRAMES = 600;
 // and the frame drawn into a recording renderer (vertices built and copied as a real one takes them).
 class CrowdedBattle {
 public:
-    explicit CrowdedBattle(int monsters) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ww-bench-crowd-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) dataDir_ = pattern + "/";
-        engine::Director::getInstance().reset();
-        engine::Director::getInstance().setRenderer(&renderer_);
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setSearchPaths({std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        files.setWritablePath(dataDir_);
-        engine::UserDefault::getInstance().reload();
-        ww::Profile::resetForTests();
-        ww::GameRegistry::registerComponents();
-        ww::GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
-        for (const char* sheet : ww::GameScene::BATTLE_SHEETS)
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        ww::seedRandom(1);
-        ww::GameScene::setLineOrderSeed(1);
-        engine::VariantMap definition{
-            {"BattleField", "Cave"},
-            {"Rewards", engine::VariantList{engine::VariantMap{{"Currency", "Coins"}, {"Amount", 10}}}},
-            {"Waves",
-             engine::VariantList{engine::VariantMap{
-                 {"Delay", 100000.0f},
-                 {"ArrayEnemy", engine::VariantList{engine::VariantMap{{"Type", "Monsters/Zombie"}}}}}}}};
-        level_ = ww::Level::create("Crowd", definition);
-        engine::Director::getInstance().runWithScene(engine::Scene::create());
+    explicit CrowdedBattle(int monsters)
+        : level_(benchsupport::BattleBenchWorld::waitingLevel("Crowd", "Monsters/Zombie")) {
         battle_ = ww::GameScene::create(level_.get());
         if (!battle_) return;
         engine::Director::getInstance().pushScene(battle_->wrapToScene());
@@ -69,26 +35,12 @@ public:
         for (int i = 0; i < monsters; ++i) battle_->addEnemyToScene("Monsters/Zombie", i % 6, true);
         if (ww::ActiveUnitControl* control = battle_->getActiveControl()) control->attackBegan({760, 260});
     }
-    ~CrowdedBattle() {
-        battle_ = nullptr;
-        engine::Director::getInstance().reset();
-        engine::Director::getInstance().setRenderer(nullptr);
-        ww::PhysicsSystem::getInstance().stopSimulation();
-        ww::PhysicsSystem::getInstance().destroyBodies();
-        ww::TeamComponent::reset();
-        ww::Profile::resetForTests();
-        ww::ValueCache::getInstance().clear();
-        engine::AutoreleasePool::getInstance().drain();
-        engine::FileUtils::getInstance().setWritablePath("");
-        std::error_code ec;
-        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
-    }
     bool ready() const { return battle_ != nullptr; }
     std::size_t drawCalls() const { return renderer_.draws.size(); }
 
 private:
     engine::RecordingRenderer renderer_;
-    std::string dataDir_;
+    benchsupport::BattleBenchWorld world_{"ww-bench-crowd", &renderer_};
     engine::RefPtr<ww::Level> level_;
     engine::RefPtr<ww::GameScene> battle_;
 };
