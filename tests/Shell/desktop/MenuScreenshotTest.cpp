@@ -3,17 +3,12 @@
 // panel with the sound switched off, and the top of the credits.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ScreenshotProbe.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using screenshottest::readFile;
 using screenshottest::Rgb;
 using screenshottest::Screenshot;
 
@@ -39,47 +34,15 @@ bool greenish(Rgb c) {
     return c.g > c.r + 30;
 }
 
-class MenuScreenshotTest : public testing::Test {
+class MenuScreenshotTest : public screenshottest::ScriptedRunTest {
 protected:
     void SetUp() override {
-        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
-        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP()
-                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "menu-screenshot";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (std::system(
-                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
-                    .c_str()) != 0)
-            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+        prepare("menu-screenshot");
+        rejectDataErrors_ = true;
     }
     void play(const std::string& name, const std::string& script, int frames, Screenshot& shot) {
-        const fs::path scriptFile = dir_ / (name + ".script");
-        std::ofstream(scriptFile) << script;
-        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
-        const std::string command =
-            "cd '" WW_SOURCE_DIR
-            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
-            program_.string() + "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 --frames " +
-            std::to_string(frames) + " --script '" + scriptFile.string() + "' --screenshot '" + png +
-            "' --data-dir '" + (dir_ / (name + "-data")).string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
-        if (readFile(log).find("built without SDL2") != std::string::npos)
-            GTEST_SKIP() << "built without SDL2";
-        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
-        ASSERT_TRUE(shot.load(png)) << readFile(log);
-        ASSERT_EQ(shot.width(), 1024);
-        ASSERT_EQ(shot.height(), 768);
+        ScriptedRunTest::play(name, "", script, frames, shot);
     }
-    static std::string tap(int frame, const engine::Vec2& at) {
-        return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
-               std::to_string(static_cast<int>(at.y)) + "\n";
-    }
-
-    fs::path program_, dir_;
 };
 
 TEST_F(MenuScreenshotTest, MenuSettingsWithTheSoundOffAndTheTopOfTheCredits) {

@@ -108,6 +108,7 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
         if (readFile(log).find("built without SDL2") != std::string::npos)
             GTEST_SKIP() << "built without SDL2";
+        if (rejectDataErrors_) EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
         ASSERT_TRUE(shot.load(png)) << readFile(log);
         ASSERT_EQ(shot.width(), 1024);
         ASSERT_EQ(shot.height(), 768);
@@ -124,6 +125,7 @@ protected:
     std::filesystem::path program_, dir_;
     // The user settings each run starts with (a path under the sources), none when empty.
     std::filesystem::path settings_;
+    bool rejectDataErrors_ = false;  // a data error in the run's log fails the test
 };
 
 }  // namespace screenshottest
