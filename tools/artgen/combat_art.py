@@ -9,11 +9,11 @@ Only the standard library is used (the painter and PNG writer of tools/skelgen/s
 """
 import math
 import os
-import plistlib
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "skelgen"))
-from skelgen import Image, sd_capsule, sd_circle, sd_polygon, sd_round_rect, write_png  # noqa: E402
+from skelgen import Image, sd_capsule, sd_circle, sd_polygon, sd_round_rect  # noqa: E402
+from sprite_sheet import write_sprite_sheet  # noqa: E402
 
 PREFIX = "Combat/"
 
@@ -118,41 +118,8 @@ def frames():
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "GameResources")
-    images = frames()
-    # Shelf packing, tallest first.
-    width, pad = 512, 2
-    x = y = shelf = 0
-    placed = {}
-    for name in sorted(images, key=lambda n: (-images[n].h, n)):
-        img = images[name]
-        if x + img.w > width:
-            x, y, shelf = 0, y + shelf + pad, 0
-        placed[name] = (x, y)
-        x += img.w + pad
-        shelf = max(shelf, img.h)
-    height = y + shelf
-    rgba = bytearray(width * height * 4)
-    for name, (px, py) in placed.items():
-        img = images[name]
-        for j in range(img.h):
-            for i in range(img.w):
-                p = img.px[j * img.w + i]
-                o = ((py + j) * width + px + i) * 4
-                # The sheet is stored top row first; the painter's y grows downwards too.
-                rgba[o:o + 4] = bytes([int(p[0] + 0.5), int(p[1] + 0.5), int(p[2] + 0.5), int(p[3] * 255 + 0.5)])
-    out_dir = os.path.join(root, "Images")
-    os.makedirs(out_dir, exist_ok=True)
-    write_png(os.path.join(out_dir, "Combat.png"), width, height, rgba)
-    sheet = {"frames": {}, "metadata": {"format": 2, "size": "{%d,%d}" % (width, height),
-                                        "textureFileName": "Combat.png"}}
-    for name in sorted(placed):
-        img, (px, py) = images[name], placed[name]
-        sheet["frames"][PREFIX + name + ".png"] = {
-            "frame": "{{%d,%d},{%d,%d}}" % (px, py, img.w, img.h), "offset": "{0,0}", "rotated": False,
-            "sourceSize": "{%d,%d}" % (img.w, img.h)}
-    with open(os.path.join(out_dir, "Combat.plist"), "wb") as f:
-        plistlib.dump(sheet, f, fmt=plistlib.FMT_XML)
-    print("combat_art: wrote", len(placed), "frames")
+    count = write_sprite_sheet(root, "Combat", frames(), lambda name: PREFIX + name + ".png")
+    print("combat_art: wrote", count, "frames")
 
 
 if __name__ == "__main__":
