@@ -15,6 +15,7 @@
 #include "progression/Profile.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
+#include "support/PlayedSounds.h"
 
 namespace screenstest {
 
@@ -82,13 +83,7 @@ protected:
             if (auto* screen = dynamic_cast<Screen*>(child)) return screen;
         return nullptr;
     }
-    // How many times a sound effect whose file name contains `file` was played.
-    int soundsPlayed(const char* file) const {
-        int count = 0;
-        for (const std::string& call : audio_->getCalls())
-            if (call.rfind("playEffect", 0) == 0 && call.find(file) != std::string::npos) ++count;
-        return count;
-    }
+    int soundsPlayed(const char* file) const { return testsupport::soundsPlayed(*audio_, file); }
 
     engine::NullAudioBackend* audio_ = nullptr;  // owned by the audio engine
 };
