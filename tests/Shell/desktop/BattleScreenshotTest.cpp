@@ -3,8 +3,6 @@
 // battle: the cave floor, the wall, the hero behind it, monsters on the field, the spell buttons.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ScreenshotProbe.h"
@@ -12,9 +10,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using screenshottest::near;
-using screenshottest::readFile;
 using screenshottest::Rgb;
 using screenshottest::Screenshot;
 
@@ -61,45 +57,22 @@ const HeroLook HERO_LOOKS[] = {
     {"Wizard", wizardBlue, 600},
 };
 
-class BattleScreenshotTest : public testing::TestWithParam<HeroLook> {
+class BattleScreenshotTest : public screenshottest::ScriptedRunTest,
+                             public testing::WithParamInterface<HeroLook> {
 protected:
     void SetUp() override {
-        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
-        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP()
-                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / (std::string("battle-screenshot-") + GetParam().hero);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (std::system(
-                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
-                    .c_str()) != 0)
-            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+        prepare(std::string("battle-screenshot-") + GetParam().hero);
+        seed_ = 3;
+        // A player who has seen the tutorials: their overlays would hold the battle.
+        settings_ = WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist";
+        rejectDataErrors_ = true;
     }
     void playBattle(Screenshot& shot) {
-        const std::string png = (dir_ / "battle.png").string(), log = (dir_ / "battle.log").string();
-        // A player who has seen the tutorials: their overlays would hold the battle.
-        fs::create_directories(dir_ / "data");
-        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      dir_ / "data" / "UserDefault.plist");
-        const std::string command =
-            "cd '" WW_SOURCE_DIR
-            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
-            program_.string() + "' --window 1024x768 --seed 3 --fixed-dt 0.0166667 --frames " +
-            std::to_string(BATTLE_FRAMES) + " --level 1-1 --autoplay --hero " + GetParam().hero +
-            " --screenshot '" + png + "' --data-dir '" + (dir_ / "data").string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
-        if (readFile(log).find("built without SDL2") != std::string::npos)
-            GTEST_SKIP() << "built without SDL2";
-        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
-        ASSERT_TRUE(shot.load(png)) << readFile(log);
-        ASSERT_EQ(shot.width(), 1024);
-        ASSERT_EQ(shot.height(), 768);
+        play("battle",
+             {.options = std::string("--level 1-1 --autoplay --hero ") + GetParam().hero,
+              .frames = BATTLE_FRAMES},
+             shot);
     }
-
-    fs::path program_, dir_;
 };
 
 TEST_P(BattleScreenshotTest, ShowsFieldWallHeroMonstersAndSpellButtons) {
