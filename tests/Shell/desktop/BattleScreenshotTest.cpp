@@ -1,6 +1,7 @@
 // Plays the first level with the autoplay player in a real window on a virtual display (Xvfb with
 // Mesa's software renderer), once per hero, and probes a picture taken ten seconds into the
 // battle: the cave floor, the wall, the hero behind it, monsters on the field, the spell buttons.
+// Later levels are fought on the forest and the cemetery: each shows its own ground and sky.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -105,5 +106,61 @@ TEST_P(BattleScreenshotTest, ShowsFieldWallHeroMonstersAndSpellButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Battle, BattleScreenshotTest, testing::ValuesIn(HERO_LOOKS),
                          [](const auto& info) { return testsupport::testNameOf(info.param.hero); });
+
+bool grassGreen(Rgb c) {
+    return c.g > c.r + 25 && c.g > c.b + 40;
+}
+// The cemetery's trodden earth: olive grey, never the cave's warmer brown.
+bool graveEarth(Rgb c) {
+    return c.r > 45 && c.r < 100 && std::abs(c.r - c.g) < 10 && c.b < c.g - 5;
+}
+bool skyBlue(Rgb c) {
+    return c.b > c.r + 40 && c.b > 150;
+}
+bool moonlight(Rgb c) {
+    return c.r > 220 && c.g > 220 && c.b > 170;
+}
+
+struct FieldLook {
+    const char* level;
+    const char* field;
+    bool (*ground)(Rgb);
+    engine::Vec2 skyProbe;  // a patch of the background above the ground
+    bool (*sky)(Rgb);
+};
+
+const FieldLook FIELD_LOOKS[] = {
+    {"1-4", "Forest", grassGreen, {600, 740}, skyBlue},
+    {"1-7", "Cemetery", graveEarth, {819, 699}, moonlight},
+};
+
+class BattleFieldScreenshotTest : public screenshottest::ScriptedRunTest,
+                                  public testing::WithParamInterface<FieldLook> {
+protected:
+    void SetUp() override {
+        prepare(std::string("battle-field-screenshot-") + GetParam().field);
+        seed_ = 3;
+        settings_ = WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist";
+        rejectDataErrors_ = true;
+    }
+};
+
+// Most of the field right of the wall is the level's own ground, under its own sky.
+TEST_P(BattleFieldScreenshotTest, ShowsItsOwnGroundAndSky) {
+    const FieldLook& look = GetParam();
+    Screenshot shot;
+    play("battle", {.options = std::string("--level ") + look.level + " --autoplay", .frames = BATTLE_FRAMES},
+         shot);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const int fieldPixels = 661 * 581;
+    EXPECT_GT(shot.count(FIELD, 330, 290, look.ground), fieldPixels / 2);
+    EXPECT_LT(shot.count(FIELD, 330, 290, grassGreen) + shot.count(FIELD, 330, 290, graveEarth),
+              fieldPixels * 19 / 20)
+        << "only one field's ground at a time";
+    EXPECT_GT(shot.count(look.skyProbe, 20, 15, look.sky), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Battle, BattleFieldScreenshotTest, testing::ValuesIn(FIELD_LOOKS),
+                         [](const auto& info) { return testsupport::testNameOf(info.param.field); });
 
 }  // namespace
