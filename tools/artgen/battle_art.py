@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the battle's placeholder art: the cave battlefield, the wall parts and their cracks,
+"""Draws the battle's placeholder art: the cave, forest and cemetery battlefields, the wall parts
+and their cracks,
 the "Game Scene" sheet (status bars, portraits, battle buttons, runes) and the common ground-mark
 atlas "Images/Common".
 
@@ -85,8 +86,216 @@ def draw_cave_ground(ctx, w, h, look):
     ctx.stroke()
 
 
+def forest_outline(ctx, w, h):
+    # The grass ends at a hedge of bushes: a row of round tops along the far edge.
+    ctx.move_to(0, h)
+    ctx.line_to(0, 14)
+    for step in range(41):
+        x = w * step / 40.0
+        ctx.line_to(x, 12 + 7 * abs(math.sin(step * 0.9)) + 3 * math.sin(step * 0.37))
+    ctx.line_to(w, h)
+    ctx.close_path()
+
+
+def cemetery_outline(ctx, w, h):
+    # Trodden earth up to a low, gently rolling rise.
+    ctx.move_to(0, h)
+    ctx.line_to(0, 8)
+    for step in range(25):
+        x = w * step / 24.0
+        ctx.line_to(x, 8 + 5 * math.sin(step * 0.7) + 3 * math.sin(step * 1.9))
+    ctx.line_to(w, h)
+    ctx.close_path()
+
+
+OUTLINES = {"cave": ground_outline, "forest": forest_outline, "cemetery": cemetery_outline}
+
+
+def lane_seams(ctx, w, h, alpha):
+    ctx.set_source_rgba(1, 1, 1, alpha)
+    ctx.set_line_width(2)
+    for lane in range(1, 6):
+        y = h - lane * h / 6.0
+        ctx.move_to(0, y)
+        ctx.line_to(w, y)
+    ctx.stroke()
+
+
+def draw_tree(ctx, x, base, height, colour):
+    # A fir: a trunk and three stacked, outlined tiers.
+    ctx.rectangle(x - height * 0.04, base - height * 0.25, height * 0.08, height * 0.25)
+    fill_and_outline(ctx, (0.22, 0.14, 0.08), (0.08, 0.05, 0.03), 1.5)
+    for tier in range(3):
+        top = base - height * (0.45 + tier * 0.22)
+        half = height * (0.3 - tier * 0.07)
+        ctx.move_to(x - half, base - height * (0.15 + tier * 0.22))
+        ctx.line_to(x + half, base - height * (0.15 + tier * 0.22))
+        ctx.line_to(x, top - height * 0.1)
+        ctx.close_path()
+        fill_and_outline(ctx, vertical_gradient(top, base, shade(colour, 1.25), shade(colour, 0.7)),
+                         shade(colour, 0.35), 2)
+
+
+def draw_forest_back(ctx, w, h, look):
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(vertical_gradient(0, h * 0.4, (0.55, 0.76, 0.9), (0.86, 0.9, 0.78)))
+    ctx.fill()
+    # Two rows of firs: the far row pale and small, the near row darker and taller.
+    for row, (count, height, colour, base) in enumerate(((14, 120, (0.42, 0.58, 0.5), 0.2),
+                                                         (11, 170, (0.2, 0.42, 0.24), 0.235))):
+        for i in range(count):
+            x = (i + 0.5 + 0.3 * math.sin(i * 2.3 + row)) * w / count
+            draw_tree(ctx, x, h * base + 6 * math.sin(i * 1.7), height * (0.85 + 0.3 * ((i * 7 + row) % 5) / 5.0),
+                      colour)
+    # Sunlight through the trees from the right, where the monsters come from.
+    glow = cairo.RadialGradient(w * 0.95, h * 0.05, 10, w * 0.95, h * 0.05, w * 0.6)
+    glow.add_color_stop_rgba(0, 1, 0.95, 0.7, 0.5)
+    glow.add_color_stop_rgba(1, 1, 0.95, 0.7, 0)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(glow)
+    ctx.fill()
+
+
+def draw_forest_ground(ctx, w, h, look):
+    forest_outline(ctx, w, h)
+    ctx.set_source(vertical_gradient(0, h, (0.28, 0.46, 0.2), (0.42, 0.6, 0.26)))
+    ctx.fill_preserve()
+    ctx.set_source_rgb(0.12, 0.24, 0.1)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    # A trodden dirt track along each line, tufts of grass and a few flowers, by fixed rules.
+    for lane in range(6):
+        y = h - (lane + 0.5) * h / 6.0
+        ctx.save()
+        ctx.translate(0, y)
+        ctx.scale(1, 0.18)
+        ctx.rectangle(0, -h / 12.0, w, h / 6.0)
+        ctx.restore()
+        ctx.set_source_rgba(0.45, 0.35, 0.2, 0.22)
+        ctx.fill()
+    for i in range(220):
+        x = (i * 173 % 211) / 211.0 * w
+        y = 28 + (i * 97 % 103) / 103.0 * (h - 36)
+        ctx.move_to(x - 4, y)
+        ctx.line_to(x - 1, y - 7 - i % 4)
+        ctx.line_to(x + 1, y)
+        ctx.line_to(x + 4, y - 6 - i % 3)
+        ctx.line_to(x + 5, y)
+        ctx.set_source_rgba(0.12, 0.3, 0.1, 0.55)
+        ctx.fill()
+    for i in range(40):
+        x = (i * 59 % 67) / 67.0 * w
+        y = 40 + (i * 41 % 43) / 43.0 * (h - 50)
+        ctx.arc(x, y, 2.5, 0, 2 * math.pi)
+        ctx.set_source_rgb(*((0.95, 0.9, 0.4) if i % 3 else (0.95, 0.95, 0.95)))
+        ctx.fill()
+    lane_seams(ctx, w, h, 0.05)
+
+
+def draw_tombstone(ctx, x, base, size, tilt):
+    ctx.save()
+    ctx.translate(x, base)
+    ctx.rotate(tilt)
+    ctx.move_to(-size * 0.35, 0)
+    ctx.line_to(-size * 0.35, -size * 0.7)
+    ctx.arc(0, -size * 0.7, size * 0.35, math.pi, 0)
+    ctx.line_to(size * 0.35, 0)
+    ctx.close_path()
+    fill_and_outline(ctx, vertical_gradient(-size, 0, (0.55, 0.55, 0.6), (0.3, 0.3, 0.36)), (0.1, 0.1, 0.14), 2)
+    ctx.move_to(0, -size * 0.8)
+    ctx.line_to(0, -size * 0.45)
+    ctx.move_to(-size * 0.12, -size * 0.68)
+    ctx.line_to(size * 0.12, -size * 0.68)
+    ctx.set_source_rgba(0.1, 0.1, 0.14, 0.8)
+    ctx.set_line_width(2)
+    ctx.stroke()
+    ctx.restore()
+
+
+def draw_cemetery_back(ctx, w, h, look):
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(vertical_gradient(0, h * 0.3, (0.1, 0.08, 0.2), (0.36, 0.28, 0.42)))
+    ctx.fill()
+    # The moon with its halo, a church on the hill, bare trees and a row of stones.
+    halo = cairo.RadialGradient(w * 0.8, h * 0.09, 20, w * 0.8, h * 0.09, 150)
+    halo.add_color_stop_rgba(0, 0.95, 0.95, 0.8, 0.45)
+    halo.add_color_stop_rgba(1, 0.95, 0.95, 0.8, 0)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(halo)
+    ctx.fill()
+    ctx.arc(w * 0.8, h * 0.09, 34, 0, 2 * math.pi)
+    fill_and_outline(ctx, (0.96, 0.94, 0.8), (0.7, 0.68, 0.55), 2)
+    ctx.move_to(0, h * 0.24)
+    for step in range(17):
+        ctx.line_to(w * step / 16.0, h * (0.2 - 0.03 * math.sin(step * 0.5)))
+    ctx.line_to(w, h * 0.3)
+    ctx.line_to(0, h * 0.3)
+    ctx.close_path()
+    ctx.set_source_rgb(0.14, 0.12, 0.2)
+    ctx.fill()
+    church_x, church_base = w * 0.42, h * 0.17
+    ctx.rectangle(church_x - 50, church_base - 50, 100, 50)
+    ctx.rectangle(church_x + 20, church_base - 110, 26, 110)
+    ctx.set_source_rgb(0.08, 0.07, 0.12)
+    ctx.fill()
+    ctx.move_to(church_x - 58, church_base - 50)
+    ctx.line_to(church_x, church_base - 85)
+    ctx.line_to(church_x + 58, church_base - 50)
+    ctx.move_to(church_x + 14, church_base - 110)
+    ctx.line_to(church_x + 33, church_base - 150)
+    ctx.line_to(church_x + 52, church_base - 110)
+    ctx.fill()
+    ctx.rectangle(church_x - 8, church_base - 38, 16, 22)
+    ctx.set_source_rgb(0.9, 0.75, 0.35)
+    ctx.fill()
+    ctx.set_source_rgb(0.06, 0.05, 0.08)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    for i, x in enumerate((0.08, 0.24, 0.62, 0.93)):
+        base = h * 0.26
+        ctx.set_line_width(9)
+        ctx.move_to(w * x, base)
+        ctx.line_to(w * x + 6, base - 120)
+        ctx.stroke()
+        ctx.set_line_width(4)
+        for branch in range(4):
+            y = base - 60 - branch * 18
+            side = 1 if (branch + i) % 2 else -1
+            ctx.move_to(w * x + 3, y)
+            ctx.line_to(w * x + 3 + side * (40 - branch * 6), y - 25)
+        ctx.stroke()
+    for i in range(12):
+        draw_tombstone(ctx, (i + 0.5) * w / 12 + 10 * math.sin(i * 3.1), h * 0.262, 30 + (i * 7) % 14,
+                       0.12 * math.sin(i * 2.2))
+
+
+def draw_cemetery_ground(ctx, w, h, look):
+    cemetery_outline(ctx, w, h)
+    ctx.set_source(vertical_gradient(0, h, (0.22, 0.24, 0.2), (0.36, 0.34, 0.28)))
+    ctx.fill_preserve()
+    ctx.set_source_rgb(0.08, 0.09, 0.07)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    # Grave mounds and flat slabs between the lines, then moss and gravel, by fixed rules.
+    for i in range(14):
+        x = 380 + (i * 263 % 601) / 601.0 * (w - 420)
+        y = 40 + (i * 151 % 157) / 157.0 * (h - 80)
+        ctx.save()
+        ctx.translate(x, y)
+        ctx.scale(46, 12)
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        fill_and_outline(ctx, (0.3, 0.26, 0.2) if i % 2 else (0.42, 0.42, 0.44), (0.14, 0.12, 0.1), 1.5)
+    for i in range(180):
+        x = (i * 173 % 199) / 199.0 * w
+        y = 16 + (i * 89 % 101) / 101.0 * (h - 24)
+        ctx.arc(x, y, 1 + i % 3, 0, 2 * math.pi)
+        ctx.set_source_rgba(*(((0.2, 0.3, 0.16) if i % 2 else (0.5, 0.48, 0.44)) + (0.5,)))
+        ctx.fill()
+    lane_seams(ctx, w, h, 0.05)
+
+
 def draw_stencil(ctx, w, h, look):
-    ground_outline(ctx, w, h)
+    OUTLINES[look.get("edge", "cave")](ctx, w, h)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
 
@@ -231,6 +440,8 @@ def draw_stain(ctx, w, h, look):
 
 artgen.STYLES.update({
     "cave_back": draw_cave_back, "cave_ground": draw_cave_ground, "stencil": draw_stencil,
+    "forest_back": draw_forest_back, "forest_ground": draw_forest_ground,
+    "cemetery_back": draw_cemetery_back, "cemetery_ground": draw_cemetery_ground,
     "wall_part": draw_wall_part, "crack": draw_crack, "heal_button": draw_heal_button,
     "bar": draw_bar, "bar_back": draw_bar_back, "portrait": draw_status_portrait, "pause": draw_pause,
     "rune": draw_rune, "stain": draw_stain,
@@ -250,9 +461,15 @@ W = "LayoutImages/Wall/"
 F = "LayoutImages/Battle Field/"
 
 IMAGES = [
-    {"path": F + "cave_back.jpg", "size": [1024, 768], "style": "cave_back"},
-    {"path": F + "cave_ground.png", "size": [1024, 600], "style": "cave_ground"},
-    {"path": F + "cave_stencil.png", "size": [1024, 600], "style": "stencil"},
+    {"path": F + "Cave/background.jpg", "size": [1024, 768], "style": "cave_back"},
+    {"path": F + "Cave/ground.png", "size": [1024, 600], "style": "cave_ground"},
+    {"path": F + "Cave/stencil.png", "size": [1024, 600], "style": "stencil"},
+    {"path": F + "Forest/background.jpg", "size": [1024, 768], "style": "forest_back"},
+    {"path": F + "Forest/ground.png", "size": [1024, 600], "style": "forest_ground"},
+    {"path": F + "Forest/stencil.png", "size": [1024, 600], "style": "stencil", "edge": "forest"},
+    {"path": F + "Cemetery/background.jpg", "size": [1024, 768], "style": "cemetery_back"},
+    {"path": F + "Cemetery/ground.png", "size": [1024, 600], "style": "cemetery_ground"},
+    {"path": F + "Cemetery/stencil.png", "size": [1024, 600], "style": "stencil", "edge": "cemetery"},
     {"path": W + "wall_part.png", "size": [152, 200], "style": "wall_part"},
     {"path": W + "wall_top.png", "size": [152, 200], "style": "wall_part", "top": True},
     {"path": W + "crack.png", "size": [90, 150], "style": "crack"},

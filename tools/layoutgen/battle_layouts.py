@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the battle's layout files (docs/layout-format.md) into GameResources: the battle scene,
 its status bars and dropped item, the pause and repair dialogs with their runes, the wall and the
-cave battlefield. The art they name comes from tools/artgen/battle_art.py.
+cave, forest and cemetery battlefields. The art they name comes from tools/artgen/battle_art.py.
 
 Usage: python3 tools/layoutgen/battle_layouts.py [GameResources directory]
 """
@@ -212,18 +212,32 @@ def wall(root_dir):
     write(root_dir, "Wall", root)
 
 
-def cave(root_dir):
+def field(root_dir, name):
+    # A battlefield whose pictures live in a folder of its own: background, ground and stencil.
+    folder = F + name + "/"
     root = node(Class="BattleField", ContentSize=pair(1024, 768), children=[
-        sprite(F + "cave_back.jpg", Anchor=pair(0, 0), Position=pair(0, 0), Z=-1),
-        sprite(F + "cave_ground.png", Member="ground", Anchor=pair(0, 0), Position=pair(0, 0), children=[
-            sprite(F + "cave_stencil.png", Member="Stencil", Anchor=pair(0, 0), Position=pair(0, 0),
+        sprite(folder + "background.jpg", Anchor=pair(0, 0), Position=pair(0, 0), Z=-1),
+        sprite(folder + "ground.png", Member="ground", Anchor=pair(0, 0), Position=pair(0, 0), children=[
+            sprite(folder + "stencil.png", Member="Stencil", Anchor=pair(0, 0), Position=pair(0, 0),
                    Visible=False)])])
-    write(root_dir, "Battle Field/Cave", root)
+    write(root_dir, "Battle Field/" + name, root)
+
+
+def cave(root_dir):
+    field(root_dir, "Cave")
+
+
+def forest(root_dir):
+    field(root_dir, "Forest")
+
+
+def cemetery(root_dir):
+    field(root_dir, "Cemetery")
 
 
 def main(argv):
     root_dir = argv[0] if argv else os.path.join(HERE, "..", "..", "GameResources")
-    for build in (game_scene, simple_status_bar, spawn_item, pause_dialog, runes, wall, cave):
+    for build in (game_scene, simple_status_bar, spawn_item, pause_dialog, runes, wall, cave, forest, cemetery):
         build(root_dir)
 
 

@@ -63,26 +63,30 @@ TEST(BattleFieldGeometry, LayoutPropertiesDoNotChangeTheLines) {
 
 using BattleFieldLoading = battletest::SceneFixture;
 
-// The shipped cave: its ground is 600 high, and marks are clipped by its own stencil.
-TEST_F(BattleFieldLoading, CaveHasItsGroundAndClippedMarkLayers) {
-    engine::RefPtr<BattleField> field = BattleField::loadField("Cave");
-    ASSERT_NE(field, nullptr);
-    EXPECT_FLOAT_EQ(field->getGroundBox().size.height, 600);
-    auto* clipper = dynamic_cast<engine::ClippingNode*>(field->getGroundEffectsBatched()->getParent());
-    ASSERT_NE(clipper, nullptr);
-    EXPECT_EQ(clipper->getParent(), field->getGround());
-    EXPECT_EQ(clipper->getStencil(), field->getStencil());
-    EXPECT_TRUE(field->getStencil()->isVisible());
-    EXPECT_FLOAT_EQ(clipper->getAlphaThreshold(), 0.05f);
-    EXPECT_EQ(field->getGroundEffectsCommon()->getParent(), clipper);
-    EXPECT_EQ(field->getGroundEffectsCommon()->getLocalZOrder(), 1);
+// Every shipped battlefield: its ground is 600 high (so every field has the same lines), and
+// marks are clipped by its own stencil.
+TEST_F(BattleFieldLoading, ShippedFieldsHaveTheirGroundAndClippedMarkLayers) {
+    for (const char* name : {"Cave", "Forest", "Cemetery"}) {
+        SCOPED_TRACE(name);
+        engine::RefPtr<BattleField> field = BattleField::loadField(name);
+        ASSERT_NE(field, nullptr);
+        EXPECT_FLOAT_EQ(field->getGroundBox().size.height, 600);
+        auto* clipper = dynamic_cast<engine::ClippingNode*>(field->getGroundEffectsBatched()->getParent());
+        ASSERT_NE(clipper, nullptr);
+        EXPECT_EQ(clipper->getParent(), field->getGround());
+        EXPECT_EQ(clipper->getStencil(), field->getStencil());
+        EXPECT_TRUE(field->getStencil()->isVisible());
+        EXPECT_FLOAT_EQ(clipper->getAlphaThreshold(), 0.05f);
+        EXPECT_EQ(field->getGroundEffectsCommon()->getParent(), clipper);
+        EXPECT_EQ(field->getGroundEffectsCommon()->getLocalZOrder(), 1);
 
-    scene->addChild(field);
-    field->setupTags();
-    EXPECT_EQ(TagManager::getInstance().getObject(BattleField::GROUND_EFFECTS_TAG),
-              field->getGroundEffectsBatched());
-    EXPECT_EQ(TagManager::getInstance().getObject(BattleField::COMMON_GROUND_EFFECTS_TAG),
-              field->getGroundEffectsCommon());
+        scene->addChild(field);
+        field->setupTags();
+        EXPECT_EQ(TagManager::getInstance().getObject(BattleField::GROUND_EFFECTS_TAG),
+                  field->getGroundEffectsBatched());
+        EXPECT_EQ(TagManager::getInstance().getObject(BattleField::COMMON_GROUND_EFFECTS_TAG),
+                  field->getGroundEffectsCommon());
+    }
 }
 
 // Without a stencil in the layout the marks are clipped to the ground's rectangle.

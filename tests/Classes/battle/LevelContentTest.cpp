@@ -7,8 +7,10 @@
 #include "app/Collections.h"
 #include "app/FileUtilsExtension.h"
 #include "app/Random.h"
+#include "app/Resources.h"
 #include "app/ValueCache.h"
 #include "base/Log.h"
+#include "battle/BattleField.h"
 #include "battle/Level.h"
 #include "battle/Survival.h"
 #include "platform/FileUtils.h"
@@ -79,7 +81,12 @@ TEST_F(LevelContentTest, EveryLevelBuildsAndNamesShippedPrefabs) {
         engine::ScopedLogCapture log;
         RefPtr<Level> level = Level::create(getFileName(file));
         ASSERT_TRUE(level);
-        EXPECT_FALSE(level->getBattleFieldName().empty());
+        // The battlefield's layout and the pictures loaded ahead of the battle are shipped.
+        const std::string field = level->getBattleFieldName();
+        EXPECT_TRUE(isInIndex(std::string(BattleField::LAYOUT_FOLDER) + field + ".layout")) << field;
+        const std::vector<std::string> pictures = Resources::getBattleFieldResources(field);
+        EXPECT_FALSE(pictures.empty()) << field;
+        for (const std::string& picture : pictures) EXPECT_TRUE(isInIndex(picture)) << picture;
         ASSERT_GT(level->getWavesCount(), 0);
         for (int i = 0; i < level->getWavesCount(); ++i) {
             const VariantList& entries = dictionaryGetVector(level->getWaveInfo(i), "ArrayEnemy");
