@@ -36,8 +36,8 @@ public:
         static constexpr const char* CEMETERY_BACKGROUND =
             "LayoutImages/Battle Field/Cemetery/background.jpg";
         static constexpr const char* CEMETERY_STENCIL = "LayoutImages/Battle Field/Cemetery/stencil.png";
-        static constexpr const char* CAVE_BACKGROUND = "LayoutImages/Battle Field/cave_back.jpg";
-        static constexpr const char* CAVE_STENCIL = "LayoutImages/Battle Field/cave_stencil.png";
+        static constexpr const char* CAVE_BACKGROUND = "LayoutImages/Battle Field/Cave/background.jpg";
+        static constexpr const char* CAVE_STENCIL = "LayoutImages/Battle Field/Cave/stencil.png";
         static constexpr const char* FOREST_BACKGROUND = "LayoutImages/Battle Field/Forest/background.jpg";
         static constexpr const char* FOREST_STENCIL = "LayoutImages/Battle Field/Forest/stencil.png";
         static constexpr const char* FOREST_2_BACKGROUND =

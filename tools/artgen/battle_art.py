@@ -461,9 +461,9 @@ W = "LayoutImages/Wall/"
 F = "LayoutImages/Battle Field/"
 
 IMAGES = [
-    {"path": F + "cave_back.jpg", "size": [1024, 768], "style": "cave_back"},
-    {"path": F + "cave_ground.png", "size": [1024, 600], "style": "cave_ground"},
-    {"path": F + "cave_stencil.png", "size": [1024, 600], "style": "stencil"},
+    {"path": F + "Cave/background.jpg", "size": [1024, 768], "style": "cave_back"},
+    {"path": F + "Cave/ground.png", "size": [1024, 600], "style": "cave_ground"},
+    {"path": F + "Cave/stencil.png", "size": [1024, 600], "style": "stencil"},
     {"path": F + "Forest/background.jpg", "size": [1024, 768], "style": "forest_back"},
     {"path": F + "Forest/ground.png", "size": [1024, 600], "style": "forest_ground"},
     {"path": F + "Forest/stencil.png", "size": [1024, 600], "style": "stencil", "edge": "forest"},

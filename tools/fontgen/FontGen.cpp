@@ -7,7 +7,7 @@
 // circling arrow and crossed swords, so that texts can show health, wall health, fire rate and damage.
 //
 // writes <dir/Name>.fnt and <dir/Name>.png; the .fnt names its page relative to itself.
-// Covers printable ASCII, Latin-1, Cyrillic (U+0400..U+045F) and common typographic marks.
+// Covers printable ASCII, Latin-1, Cyrillic (U+0400..U+045F), common typographic marks and arrows.
 
 #include <algorithm>
 #include <cstdio>
@@ -116,6 +116,7 @@ std::vector<uint32_t> coveredCodepoints() {
     codepoints.push_back(0x2022);  // bullet
     codepoints.push_back(0x2026);  // ellipsis
     codepoints.push_back(0x2116);  // numero sign
+    addRange(0x2190, 0x2193);      // arrows: a skill's description shows "10 → 15"
     return codepoints;
 }
 

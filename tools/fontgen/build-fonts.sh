@@ -8,7 +8,7 @@ DEJAVU=/usr/share/fonts/truetype/dejavu
 OUT=$ROOT/GameResources/Fonts
 
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target fontgen
+cmake --build "$BUILD" --target fontgen -j "${WW_JOBS:-3}"
 FONTGEN=$BUILD/tools/fontgen/fontgen
 
 # Body text at twice the design size (20 points -> 40 pixels): dark ink and a white variant.

@@ -212,15 +212,6 @@ def wall(root_dir):
     write(root_dir, "Wall", root)
 
 
-def cave(root_dir):
-    root = node(Class="BattleField", ContentSize=pair(1024, 768), children=[
-        sprite(F + "cave_back.jpg", Anchor=pair(0, 0), Position=pair(0, 0), Z=-1),
-        sprite(F + "cave_ground.png", Member="ground", Anchor=pair(0, 0), Position=pair(0, 0), children=[
-            sprite(F + "cave_stencil.png", Member="Stencil", Anchor=pair(0, 0), Position=pair(0, 0),
-                   Visible=False)])])
-    write(root_dir, "Battle Field/Cave", root)
-
-
 def field(root_dir, name):
     # A battlefield whose pictures live in a folder of its own: background, ground and stencil.
     folder = F + name + "/"
@@ -230,6 +221,10 @@ def field(root_dir, name):
             sprite(folder + "stencil.png", Member="Stencil", Anchor=pair(0, 0), Position=pair(0, 0),
                    Visible=False)])])
     write(root_dir, "Battle Field/" + name, root)
+
+
+def cave(root_dir):
+    field(root_dir, "Cave")
 
 
 def forest(root_dir):

@@ -160,7 +160,8 @@ def skill_button(name, icon, x, y, wall=False):
                     sprite(icon, Member="Icon", Position=pair("50%", "50%")),
                     sprite(S + "cell_border.png", Member="Selection", Position=pair("50%", "50%"),
                            Scale=pair(0.62, 0.5)),
-                    node(Member="Badge", ContentSize=pair(40, 40), Anchor=pair(0.5, 0.5), Position=pair(84, 12),
+                    # The badge sits on the top right corner: the icon's lower band carries the skill's name.
+                    node(Member="Badge", ContentSize=pair(40, 40), Anchor=pair(0.5, 0.5), Position=pair(84, 84),
                          children=[sprite(K + "badge.png", Position=pair("50%", "50%")),
                                    node("Label", Member="Level", Font=TITLE_FONT, Text="1", Alignment="Center",
                                         Anchor=pair(0.5, 0.5), Position=pair("50%", "50%"), Scale=0.45)])],

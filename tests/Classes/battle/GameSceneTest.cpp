@@ -2,7 +2,9 @@
 
 #include "app/GameRegistry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@
 #include "combat/SpellButton.h"
 #include "combat/WeaponComponent.h"
 #include "entity/ComponentsLoader.h"
+#include "entity/InfoComponent.h"
 #include "entity/Prefab.h"
 #include "media/Label.h"
 #include "media/ProgressTimer.h"
@@ -1098,5 +1101,53 @@ TEST_F(GameSceneStatisticsTest, OnlyTheSurvivalDefeatScreenShowsTheScore) {
         if (c.shown) EXPECT_EQ(screen->getScoreLabel()->getString(), "35");
     }
 }
+
+// Every shipped monster kind, alone in a battle: its weapon asks its skeleton only for pictures
+// the skeleton draws (claws, fists and charges have none and leave the skeleton as it is), and
+// nothing is reported.
+struct MonsterKind {
+    std::string folder, name;
+};
+
+void PrintTo(const MonsterKind& kind, std::ostream* out) {
+    *out << kind.folder << "/" << kind.name;
+}
+
+std::vector<MonsterKind> shippedMonsterKinds() {
+    std::vector<MonsterKind> kinds;
+    for (const char* folder : {"Monsters", "Bosses"}) {
+        const std::filesystem::path units =
+            std::filesystem::path(WW_SOURCE_DIR) / "GameResources/Units" / folder;
+        for (const auto& file : std::filesystem::directory_iterator(units))
+            if (file.path().extension() == ".plist") kinds.push_back({folder, file.path().stem().string()});
+    }
+    std::sort(kinds.begin(), kinds.end(),
+              [](const MonsterKind& a, const MonsterKind& b) { return a.name < b.name; });
+    return kinds;
+}
+
+class MonsterKindBattleTest : public GameSceneTest, public ::testing::WithParamInterface<MonsterKind> {};
+
+TEST_P(MonsterKindBattleTest, ShowsOnlyWeaponPicturesItsSkeletonDraws) {
+    const MonsterKind& kind = GetParam();
+    engine::ScopedLogCapture capture;
+    ASSERT_NE(enter(makeLevel({wave(
+                  {VariantMap{{"Type", kind.folder}, {"Skin", kind.name}, {"Line", 2}, {"KeepLine", true}}},
+                  0.2f)})),
+              nullptr);
+    std::string fought;
+    for (int i = 0; i < 40; ++i) {
+        seconds(0.2f);
+        for (engine::Node* unit : monsters())
+            if (fought.empty()) fought = findComponent<InfoComponent>(unit)->getValue("Name").asString();
+    }
+    EXPECT_EQ(fought, kind.name);
+    for (const engine::LogRecord& record : capture.records())
+        EXPECT_EQ(record.message.find("Can't set attachment"), std::string::npos) << record.message;
+    EXPECT_EQ(capture.assertionCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MonsterKindBattleTest, ::testing::ValuesIn(shippedMonsterKinds()),
+                         [](const ::testing::TestParamInfo<MonsterKind>& info) { return info.param.name; });
 
 }  // namespace

@@ -62,7 +62,8 @@ protected:
         VariantMap merged;
         for (const auto& entry : fs::directory_iterator(RESOURCES / "Localization" / language)) {
             if (entry.path().extension() != ".plist") continue;
-            const VariantMap table = engine::FileUtils::getInstance().getValueMapFromFile(entry.path().string());
+            const VariantMap table =
+                engine::FileUtils::getInstance().getValueMapFromFile(entry.path().string());
             merged.insert(table.begin(), table.end());
         }
         return merged;
@@ -94,7 +95,11 @@ TEST_F(ShippedItemsTest, EveryItemLoadsWithItsIconPriceAndTexts) {
         }
         if (auto* weapon = dynamic_cast<WeaponItem*>(item.get())) {
             EXPECT_GT(weapon->getValueForKeyPath("Damage").asInt(), 0);
-            EXPECT_FALSE(weapon->getName().empty());
+            // The player's weapons show in the hero's hands; a monster's natural weapon (claws,
+            // fists, a charge) has no picture and leaves its skeleton as drawn.
+            if (path.find("Weapons/Monsters/") == std::string::npos) {
+                EXPECT_FALSE(weapon->getName().empty());
+            }
         }
         if (auto* pack = dynamic_cast<MoneyPackItem*>(item.get()))
             EXPECT_GT(pack->getMoney()->getAmount(), 0);

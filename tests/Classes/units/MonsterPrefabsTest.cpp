@@ -2,6 +2,7 @@
 
 #include "app/GameRegistry.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/GameRegistry.h"
 #include "base/Log.h"
 #include "combat/DamageEffect.h"
+#include "combat/EffectsComponent.h"
 #include "entity/Attribute.h"
 #include "entity/ComponentsLoader.h"
 #include "entity/InfoComponent.h"
@@ -57,7 +59,10 @@ protected:
         engine::FileUtils::getInstance().setSearchPaths(savedPaths);
     }
     Node* spawn(const std::string& name, engine::Vec2 at = {500, 200}) {
-        Prefab* prefab = Prefab::createWithContentsOfFile("Units/Monsters/" + name + ".plist");
+        return spawnFile("Units/Monsters/" + name + ".plist", at);
+    }
+    Node* spawnFile(const std::string& path, engine::Vec2 at = {500, 200}) {
+        Prefab* prefab = Prefab::createWithContentsOfFile(path);
         Node* unit = prefab ? prefab->instantiate() : nullptr;
         if (!unit) return nullptr;
         unit->setPosition(at);
@@ -206,6 +211,70 @@ TEST_F(MonsterPrefabsTest, StandingZombieIsBetterArmoured) {
     findComponent<MovementComponent>(zombie)->moveInDirection({-1, 0});
     EXPECT_FLOAT_EQ(findComponent<HealthComponent>(zombie)->getArmor(), 2);
     EXPECT_FALSE(states->isStateActive(StateHandlerComponent::ATTACKING));
+}
+
+// The chapter's boss as shipped: worn down by physical hits through its effects, as a weapon's
+// warhead delivers them, it cracks at each third of its health after the transition its skeleton
+// plays, never looks healthier again, and falls with its own collapse instead of the common death.
+TEST_F(MonsterPrefabsTest, StoneGiantCracksAtEachThirdAndCollapsesAtItsEnd) {
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("Images/Blood.plist");
+    Node* ground = Node::create();
+    scene->addChild(ground);
+    TagManager::getInstance().registerObject(GameTags::GROUND_EFFECTS, ground);
+    int deaths = 0;
+    EventSubscription deathEvents = listenEvent(GameEvents::UNIT_DEATH, [&deaths](Node*) { ++deaths; });
+
+    Node* giant = spawnFile("Units/Bosses/StoneGiant.plist");
+    ASSERT_NE(giant, nullptr);
+    auto* skeleton = static_cast<engine::SkeletonAnimation*>(giant);
+    auto* health = findComponent<HealthComponent>(giant);
+    auto* animation = findComponent<AnimationComponent>(giant);
+    auto* effects = findComponent<EffectsComponent>(giant);
+    ASSERT_NE(effects, nullptr);
+    const std::vector<std::string> skins{"Crumbling", "Cracked", "Whole"};  // most damaged first
+    ASSERT_EQ(health->getSkins(), skins);
+    EXPECT_TRUE(health->hasUnitType("Boss"));
+    const auto shown = [skeleton] { return skeleton->getSkeleton().getSkin()->getName(); };
+    EXPECT_EQ(shown(), "Whole");
+
+    // Hits of 104 lose 4 to its armour: fourteen of them take its 1400 health.
+    constexpr float HIT = 104, TAKEN = 100;
+    const float maxHealth = health->getAttribute("MaxHealth")->getValue();
+    const auto skinIndexAt = [&](float left) {
+        return std::min(static_cast<int>(left / (maxHealth + 1) * skins.size()), int(skins.size()) - 1);
+    };
+    std::vector<std::string> seen{shown()};
+    int hits = 0;
+    for (float left = health->getHealth(); left > 0;) {
+        ++hits;
+        const int before = skinIndexAt(left);
+        effects->addDurationEffect(DamageEffect::create(HIT, DamageType::Physical));
+        ASSERT_FLOAT_EQ(health->getHealth(), left - TAKEN) << "hit " << hits;
+        left = health->getHealth();
+        if (left <= 0) break;  // the death takes the health component away
+        const int after = skinIndexAt(left);
+        if (after != before) {
+            // The old skin stays while the skeleton plays the cracking.
+            EXPECT_EQ(animation->getCurrentAnimation(AnimationComponent::SKIN_CHANGE_TRACK),
+                      "Damage_" + std::to_string(skins.size() - after - 1))
+                << "at " << left;
+            EXPECT_EQ(shown(), skins[before]) << "at " << left;
+        }
+        step(0.4f);
+        EXPECT_EQ(shown(), skins[after]) << "at " << left << " of " << maxHealth;
+        if (shown() != seen.back()) seen.push_back(shown());
+    }
+    EXPECT_EQ(hits, 14);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Whole", "Cracked", "Crumbling"})) << "worse only, each once";
+
+    step(0.1f);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(animation->getCurrentAnimation(AnimationComponent::MOVEMENT_TRACK), "Collapse");
+    EXPECT_EQ(shown(), "Crumbling");
+    step(1.7f);  // the collapse lasts two seconds
+    EXPECT_EQ(giant->getParent(), scene.get()) << "still collapsing";
+    step(0.5f);
+    EXPECT_EQ(giant->getParent(), nullptr) << "gone when the collapse is over";
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // Plays the first level with the autoplay player in a real window on a virtual display (Xvfb with
 // Mesa's software renderer), once per hero, and probes a picture taken ten seconds into the
 // battle: the cave floor, the wall, the hero behind it, monsters on the field, the spell buttons.
+// Later levels are fought on the forest and the cemetery: each shows its own ground and sky.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ScreenshotProbe.h"
@@ -12,9 +11,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using screenshottest::near;
-using screenshottest::readFile;
 using screenshottest::Rgb;
 using screenshottest::Screenshot;
 
@@ -61,45 +58,22 @@ const HeroLook HERO_LOOKS[] = {
     {"Wizard", wizardBlue, 600},
 };
 
-class BattleScreenshotTest : public testing::TestWithParam<HeroLook> {
+class BattleScreenshotTest : public screenshottest::ScriptedRunTest,
+                             public testing::WithParamInterface<HeroLook> {
 protected:
     void SetUp() override {
-        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
-        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP()
-                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / (std::string("battle-screenshot-") + GetParam().hero);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (std::system(
-                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
-                    .c_str()) != 0)
-            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+        prepare(std::string("battle-screenshot-") + GetParam().hero);
+        seed_ = 3;
+        // A player who has seen the tutorials: their overlays would hold the battle.
+        settings_ = WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist";
+        rejectDataErrors_ = true;
     }
     void playBattle(Screenshot& shot) {
-        const std::string png = (dir_ / "battle.png").string(), log = (dir_ / "battle.log").string();
-        // A player who has seen the tutorials: their overlays would hold the battle.
-        fs::create_directories(dir_ / "data");
-        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      dir_ / "data" / "UserDefault.plist");
-        const std::string command =
-            "cd '" WW_SOURCE_DIR
-            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
-            program_.string() + "' --window 1024x768 --seed 3 --fixed-dt 0.0166667 --frames " +
-            std::to_string(BATTLE_FRAMES) + " --level 1-1 --autoplay --hero " + GetParam().hero +
-            " --screenshot '" + png + "' --data-dir '" + (dir_ / "data").string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
-        if (readFile(log).find("built without SDL2") != std::string::npos)
-            GTEST_SKIP() << "built without SDL2";
-        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
-        ASSERT_TRUE(shot.load(png)) << readFile(log);
-        ASSERT_EQ(shot.width(), 1024);
-        ASSERT_EQ(shot.height(), 768);
+        play("battle",
+             {.options = std::string("--level 1-1 --autoplay --hero ") + GetParam().hero,
+              .frames = BATTLE_FRAMES},
+             shot);
     }
-
-    fs::path program_, dir_;
 };
 
 TEST_P(BattleScreenshotTest, ShowsFieldWallHeroMonstersAndSpellButtons) {
@@ -132,5 +106,61 @@ TEST_P(BattleScreenshotTest, ShowsFieldWallHeroMonstersAndSpellButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Battle, BattleScreenshotTest, testing::ValuesIn(HERO_LOOKS),
                          [](const auto& info) { return testsupport::testNameOf(info.param.hero); });
+
+bool grassGreen(Rgb c) {
+    return c.g > c.r + 25 && c.g > c.b + 40;
+}
+// The cemetery's trodden earth: olive grey, never the cave's warmer brown.
+bool graveEarth(Rgb c) {
+    return c.r > 45 && c.r < 100 && std::abs(c.r - c.g) < 10 && c.b < c.g - 5;
+}
+bool skyBlue(Rgb c) {
+    return c.b > c.r + 40 && c.b > 150;
+}
+bool moonlight(Rgb c) {
+    return c.r > 220 && c.g > 220 && c.b > 170;
+}
+
+struct FieldLook {
+    const char* level;
+    const char* field;
+    bool (*ground)(Rgb);
+    engine::Vec2 skyProbe;  // a patch of the background above the ground
+    bool (*sky)(Rgb);
+};
+
+const FieldLook FIELD_LOOKS[] = {
+    {"1-4", "Forest", grassGreen, {600, 740}, skyBlue},
+    {"1-7", "Cemetery", graveEarth, {819, 699}, moonlight},
+};
+
+class BattleFieldScreenshotTest : public screenshottest::ScriptedRunTest,
+                                  public testing::WithParamInterface<FieldLook> {
+protected:
+    void SetUp() override {
+        prepare(std::string("battle-field-screenshot-") + GetParam().field);
+        seed_ = 3;
+        settings_ = WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist";
+        rejectDataErrors_ = true;
+    }
+};
+
+// Most of the field right of the wall is the level's own ground, under its own sky.
+TEST_P(BattleFieldScreenshotTest, ShowsItsOwnGroundAndSky) {
+    const FieldLook& look = GetParam();
+    Screenshot shot;
+    play("battle", {.options = std::string("--level ") + look.level + " --autoplay", .frames = BATTLE_FRAMES},
+         shot);
+    if (HasFatalFailure() || IsSkipped()) return;
+    const int fieldPixels = 661 * 581;
+    EXPECT_GT(shot.count(FIELD, 330, 290, look.ground), fieldPixels / 2);
+    EXPECT_LT(shot.count(FIELD, 330, 290, grassGreen) + shot.count(FIELD, 330, 290, graveEarth),
+              fieldPixels * 19 / 20)
+        << "only one field's ground at a time";
+    EXPECT_GT(shot.count(look.skyProbe, 20, 15, look.sky), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Battle, BattleFieldScreenshotTest, testing::ValuesIn(FIELD_LOOKS),
+                         [](const auto& info) { return testsupport::testNameOf(info.param.field); });
 
 }  // namespace

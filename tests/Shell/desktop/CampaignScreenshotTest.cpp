@@ -4,10 +4,8 @@
 // the first level won, the lock dialog of a locked level and the daily treasures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ScreenshotProbe.h"
@@ -17,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using screenshottest::near;
-using screenshottest::readFile;
 using screenshottest::Rgb;
 using screenshottest::Screenshot;
 
@@ -52,24 +49,13 @@ bool gemBlue(Rgb c) {
     return c.b > 160 && c.b > c.r + 80;
 }
 
-class CampaignScreenshotTest : public testing::Test {
+class CampaignScreenshotTest : public screenshottest::ScriptedRunTest {
 protected:
+    // One folder per test: ctest runs the tests of this file side by side.
     void SetUp() override {
-        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
-        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP()
-                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        // One folder per test: ctest runs the tests of this file side by side.
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" /
-               (std::string("campaign-screenshot-") +
+        prepare(std::string("campaign-screenshot-") +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (std::system(
-                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
-                    .c_str()) != 0)
-            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+        rejectDataErrors_ = true;
     }
     // A profile that has won `levels` and has seen the chapter intro.
     fs::path profileWith(const std::string& name, const engine::VariantMap& scenario) {
@@ -82,38 +68,13 @@ protected:
             files.writeValueMapToFile({{"ChapterIntroShown1", true}}, (data / "UserDefault.plist").string()));
         return data;
     }
-    // Runs the game with `script` for `frames` frames and loads its last picture.
+    // Runs the game with `script` for `frames` frames in `data` and loads its last picture.
     void play(const std::string& name, const std::string& script, int frames, Screenshot& shot,
               fs::path data = {}) {
-        if (data.empty()) data = dir_ / (name + "-data");
-        const fs::path scriptFile = dir_ / (name + ".script");
-        std::ofstream(scriptFile) << script;
-        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
-        const std::string command =
-            "cd '" WW_SOURCE_DIR
-            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
-            program_.string() + "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 --frames " +
-            std::to_string(frames) + " --script '" + scriptFile.string() + "' --screenshot '" + png +
-            "' --data-dir '" + data.string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
-        if (readFile(log).find("built without SDL2") != std::string::npos)
-            GTEST_SKIP() << "built without SDL2";
-        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
-        ASSERT_TRUE(shot.load(png)) << readFile(log);
-        ASSERT_EQ(shot.width(), 1024);
-        ASSERT_EQ(shot.height(), 768);
-    }
-    static std::string at(const engine::Vec2& point) {
-        return std::to_string(static_cast<int>(point.x)) + " " + std::to_string(static_cast<int>(point.y));
-    }
-    static std::string tap(int frame, const engine::Vec2& point) {
-        return "frame " + std::to_string(frame) + " tap " + at(point) + "\n";
+        ScriptedRunTest::play(name, {.script = script, .frames = frames, .data = data}, shot);
     }
     // The menu's Campaign button, then the centred (first) chapter once the loading is over.
     static std::string toFirstMap() { return tap(150, CAMPAIGN_BUTTON) + tap(260, CENTRED_CHAPTER); }
-
-    fs::path program_, dir_;
 };
 
 TEST_F(CampaignScreenshotTest, TheSecondChapterShowsItsLockWithBothPrices) {

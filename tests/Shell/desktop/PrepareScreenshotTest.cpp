@@ -4,20 +4,17 @@
 // screen, and the replay dialog after a defeat.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ScreenshotProbe.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using screenshottest::key;
 using screenshottest::near;
-using screenshottest::readFile;
 using screenshottest::Rgb;
 using screenshottest::Screenshot;
+using screenshottest::tap;
 
 // Design points (y up) in a 1024 x 768 window.
 const engine::Vec2 MENU_CAMPAIGN{342, 330}, MENU_SURVIVAL{682, 330};
@@ -64,28 +61,6 @@ bool notNight(Rgb c) {
     return c.g >= c.b - 5 && c.g > 45;
 }
 
-const char* const SEEN_SETTINGS = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0">
-<dict>
-	<key>ChapterIntroShown1</key><true/>
-	<key>TutorialControl</key><true/>
-	<key>TutorialEquip</key><true/>
-	<key>TutorialSkills</key><true/>
-	<key>TutorialSpellUsage</key><true/>
-	<key>TutorialWallRestore</key><true/>
-</dict>
-</plist>
-)";
-
-std::string tap(int frame, engine::Vec2 at) {
-    return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
-           std::to_string(static_cast<int>(at.y)) + "\n";
-}
-std::string key(int frame, const char* name) {
-    return "frame " + std::to_string(frame) + " key " + name + "\n";
-}
-
 // Menu, Campaign, chapter 1, marker 1-1: the dialog is up from frame 500.
 const std::string TO_DIALOG = tap(150, MENU_CAMPAIGN) + tap(220, CHAPTER_ONE) + tap(440, MARKER_1_1);
 const std::string TO_PLAY = TO_DIALOG + tap(500, HEALTH_POTION) + tap(540, PLAY);
@@ -93,53 +68,24 @@ const std::string TO_PLAY = TO_DIALOG + tap(500, HEALTH_POTION) + tap(540, PLAY)
 const std::string TO_DEFEAT = key(100, "W") + key(110, "H");
 const std::string TO_REPLAY_DIALOG = TO_DEFEAT + tap(260, {512, 384});
 
-class PrepareScreenshotTest : public testing::Test {
+class PrepareScreenshotTest : public screenshottest::ScriptedRunTest {
 protected:
+    // One folder per test: ctest runs the tests of this file side by side.
     void SetUp() override {
-        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
-        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP()
-                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" /
-               (std::string("prepare-screenshot-") +
+        prepare(std::string("prepare-screenshot-") +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (std::system(
-                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
-                    .c_str()) != 0)
-            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+        seed_ = 3;
+        // A player who has seen the tutorials and the first chapter's intro: their overlays would
+        // take the script's taps.
+        settings_ = WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist";
+        rejectDataErrors_ = true;
     }
     // A fresh game with `script` for `frames` frames of `dt` seconds; the last picture and the log.
     void play(const std::string& name, const std::string& options, const std::string& script, int frames,
               Screenshot& shot, const char* dt = "0.0166667") {
-        const fs::path scriptFile = dir_ / (name + ".script");
-        std::ofstream(scriptFile) << script;
-        // A player who has seen the tutorials and the first chapter's intro: their overlays would
-        // take the script's taps.
-        const fs::path data = dir_ / (name + "-data");
-        fs::create_directories(data);
-        std::ofstream(data / "UserDefault.plist") << SEEN_SETTINGS;
-        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
-        const std::string command = "cd '" WW_SOURCE_DIR
-                                    "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                                    "xvfb-run -a -s '-screen 0 1280x800x24' '" +
-                                    program_.string() + "' --window 1024x768 --seed 3 --fixed-dt " + dt +
-                                    " --frames " + std::to_string(frames) + " " + options + " --script '" +
-                                    scriptFile.string() + "' --screenshot '" + png + "' --data-dir '" +
-                                    (dir_ / (name + "-data")).string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
-        lastLog_ = readFile(log);
-        if (lastLog_.find("built without SDL2") != std::string::npos) GTEST_SKIP() << "built without SDL2";
-        EXPECT_EQ(lastLog_.find("E/assert"), std::string::npos) << lastLog_;
-        ASSERT_TRUE(shot.load(png)) << lastLog_;
-        ASSERT_EQ(shot.width(), 1024);
-        ASSERT_EQ(shot.height(), 768);
+        ScriptedRunTest::play(name, {.options = options, .script = script, .frames = frames, .frameTime = dt},
+                              shot);
     }
-
-    fs::path program_, dir_;
-    std::string lastLog_;
 };
 
 // The marker opens the dialog: the chosen hero lit in the gold cell, the others dark, the energy

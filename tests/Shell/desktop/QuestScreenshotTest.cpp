@@ -30,12 +30,13 @@ bool dark(Rgb c) {
 
 class QuestScreenshotTest : public screenshottest::ScriptedRunTest {
 protected:
-    void SetUp() override { prepare("quest-screenshot"); }
+    void SetUp() override {
+        prepare("quest-screenshot");
+        rejectDataErrors_ = true;
+    }
     // The scout's quest by name on a fresh game.
     void playQuest(const std::string& name, const std::string& script, int frames, Screenshot& shot) {
-        std::string log;
-        play(name, "--quest Ch1_Scout", script, frames, shot, &log);
-        EXPECT_EQ(log.find("E/assert"), std::string::npos) << log;
+        play(name, "--quest Ch1_Scout", script, frames, shot);
     }
 };
 

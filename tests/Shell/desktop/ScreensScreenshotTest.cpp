@@ -46,7 +46,8 @@ const engine::Vec2 GRID_FIRST{538, 582}, CHEAPEST_ARMOUR{139, 420};
 // the wall's column at x = 704.
 const engine::Vec2 MARKSMAN{114, 553}, PIERCING{114, 428}, TIME{284, 553}, STONEWORK{454, 303},
     BULWARK{704, 553}, HAWKEYE{114, 303};
-const engine::Vec2 BADGE_OFFSET{36, -36};
+// The level badge on the icon's top right corner, clear of the name along its bottom.
+const engine::Vec2 BADGE_OFFSET{36, 36};
 // The button names under the icons: white when the skill can be upgraded, gray when not.
 const engine::Vec2 NAME_OFFSET{0, -28};
 
@@ -242,8 +243,10 @@ TEST_F(ScreensScreenshotTest, AnUpgradeShowsTheLevelBadgeAndPaysOnce) {
     EXPECT_EQ(before.count(PIERCING + NAME_OFFSET, 30, 6, white), 0) << "Piercing cannot yet";
     EXPECT_EQ(before.count(MARKSMAN + BADGE_OFFSET, 14, 14, badgeBlue), 0) << "Marksman at level 0";
     EXPECT_GT(before.count(TIME + BADGE_OFFSET, 14, 14, badgeBlue), 150) << "the starting skill's badge";
+    EXPECT_EQ(before.count(TIME + NAME_OFFSET, 30, 6, badgeBlue), 0) << "the badge leaves \"Time\" whole";
 
     EXPECT_GT(after.count(MARKSMAN + BADGE_OFFSET, 14, 14, badgeBlue), 150) << "the badge \"1\"";
+    EXPECT_EQ(after.count(MARKSMAN + NAME_OFFSET, 30, 6, badgeBlue), 0) << "the badge leaves the name whole";
     EXPECT_GT(after.count(PIERCING + NAME_OFFSET, 30, 6, white), 30) << "Piercing now open";
     EXPECT_EQ(after.count(HAWKEYE + NAME_OFFSET, 30, 6, white), 0);
     EXPECT_LT(savedCoins("skills-upgraded"), 5000);

@@ -66,6 +66,24 @@ inline testing::AssertionResult near(Rgb actual, Rgb expected, int tolerance = 8
            << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
+// Script lines: a tap at a design point, a key by its name, at a frame.
+inline std::string tap(int frame, engine::Vec2 at) {
+    return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
+           std::to_string(static_cast<int>(at.y)) + "\n";
+}
+inline std::string key(int frame, const std::string& name) {
+    return "frame " + std::to_string(frame) + " key " + name + "\n";
+}
+
+// One run of the game: what it is given and how long it runs.
+struct GameRun {
+    std::string options{};  // more command-line options: a level, a hero, --dev, ...
+    std::string script{};   // timed taps and keys; none when empty
+    int frames = 0;
+    std::string frameTime = "0.0166667";  // seconds per frame, as --fixed-dt takes it
+    std::filesystem::path data{};         // the data folder; `name`-data in the test's folder when empty
+};
+
 // Runs fresh games in a real window on a virtual display (Xvfb with Mesa's software renderer), each
 // with a script of taps and keys for a number of frames, and loads the last picture of each. Skips
 // when the program, xvfb-run or the display is missing.
@@ -87,45 +105,55 @@ protected:
                     .c_str()) != 0)
             GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
     }
-    // Runs the game with `options`, `script` and `frames`; loads its last picture and its log.
-    void play(const std::string& name, const std::string& options, const std::string& script, int frames,
-              Screenshot& shot, std::string* logText = nullptr) {
-        const std::filesystem::path scriptFile = dir_ / (name + ".script");
-        std::ofstream(scriptFile) << script;
+    // Runs the game as `run` says, with the fixture's seed and settings; loads its last picture
+    // and keeps its log in `lastLog_`.
+    void play(const std::string& name, const GameRun& run, Screenshot& shot) {
+        std::string scriptOption;
+        if (!run.script.empty()) {
+            const std::filesystem::path scriptFile = dir_ / (name + ".script");
+            std::ofstream(scriptFile) << run.script;
+            scriptOption = " --script '" + scriptFile.string() + "'";
+        }
         const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
-        const std::filesystem::path data = dir_ / (name + "-data");
+        const std::filesystem::path data = run.data.empty() ? dir_ / (name + "-data") : run.data;
         if (!settings_.empty()) {
             std::filesystem::create_directories(data);
-            std::filesystem::copy_file(settings_, data / "UserDefault.plist");
+            std::filesystem::copy_file(settings_, data / "UserDefault.plist",
+                                       std::filesystem::copy_options::overwrite_existing);
         }
-        const std::string command = "cd '" WW_SOURCE_DIR
-                                    "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                                    "xvfb-run -a -s '-screen 0 1280x800x24' '" +
-                                    program_.string() + "' --window 1024x768 --seed 1 --fixed-dt 0.0166667 " +
-                                    options + " --frames " + std::to_string(frames) + " --script '" +
-                                    scriptFile.string() + "' --screenshot '" + png + "' --data-dir '" +
-                                    data.string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
-        if (readFile(log).find("built without SDL2") != std::string::npos)
-            GTEST_SKIP() << "built without SDL2";
-        if (rejectDataErrors_) EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
-        ASSERT_TRUE(shot.load(png)) << readFile(log);
+        const std::string command =
+            "cd '" WW_SOURCE_DIR
+            "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+            "xvfb-run -a -s '-screen 0 1280x800x24' '" +
+            program_.string() + "' --window 1024x768 --seed " + std::to_string(seed_) + " --fixed-dt " +
+            run.frameTime + " " + run.options + " --frames " + std::to_string(run.frames) + scriptOption +
+            " --screenshot '" + png + "' --data-dir '" + data.string() + "' >'" + log + "' 2>&1";
+        const int exitCode = std::system(command.c_str());
+        lastLog_ = readFile(log);
+        ASSERT_EQ(exitCode, 0) << lastLog_;
+        if (lastLog_.find("built without SDL2") != std::string::npos) GTEST_SKIP() << "built without SDL2";
+        if (rejectDataErrors_) {
+            EXPECT_EQ(lastLog_.find("E/assert"), std::string::npos) << lastLog_;
+        }
+        ASSERT_TRUE(shot.load(png)) << lastLog_;
         ASSERT_EQ(shot.width(), 1024);
         ASSERT_EQ(shot.height(), 768);
-        if (logText) *logText = readFile(log);
     }
-    static std::string tap(int frame, engine::Vec2 at) {
-        return "frame " + std::to_string(frame) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
-               std::to_string(static_cast<int>(at.y)) + "\n";
+    // The same with the usual frame time and data folder.
+    void play(const std::string& name, const std::string& options, const std::string& script, int frames,
+              Screenshot& shot, std::string* logText = nullptr) {
+        play(name, GameRun{.options = options, .script = script, .frames = frames}, shot);
+        if (logText) *logText = lastLog_;
     }
-    static std::string key(int frame, const std::string& name) {
-        return "frame " + std::to_string(frame) + " key " + name + "\n";
-    }
+    static std::string tap(int frame, engine::Vec2 at) { return screenshottest::tap(frame, at); }
+    static std::string key(int frame, const std::string& name) { return screenshottest::key(frame, name); }
 
     std::filesystem::path program_, dir_;
+    int seed_ = 1;  // --seed of every run
     // The user settings each run starts with (a path under the sources), none when empty.
     std::filesystem::path settings_;
     bool rejectDataErrors_ = false;  // a data error in the run's log fails the test
+    std::string lastLog_;            // the log of the last run
 };
 
 }  // namespace screenshottest

@@ -3,17 +3,12 @@
 // taps on the button and on the ground cast it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ScreenshotProbe.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using screenshottest::readFile;
 using screenshottest::Rgb;
 using screenshottest::Screenshot;
 
@@ -30,53 +25,23 @@ bool meteorOrange(Rgb c) {
     return c.r > 200 && c.g > 150 && c.b < 120;
 }
 
-class SkillSpellScreenshotTest : public testing::Test {
+class SkillSpellScreenshotTest : public screenshottest::ScriptedRunTest {
 protected:
     void SetUp() override {
-        program_ = fs::path(WW_BINARY_DIR) / "wallwarden";
-        if (!fs::exists(program_)) GTEST_SKIP() << "the wallwarden program is not built in " << WW_BINARY_DIR;
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-            GTEST_SKIP()
-                << "xvfb-run is not installed (Debian: xvfb xauth libgl1-mesa-dri); ./test installs it";
-        dir_ = fs::path(WW_BINARY_DIR) / "test-data" / "skill-spell-screenshot";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        if (std::system(
-                ("xvfb-run -a -s '-screen 0 1280x800x24' true >'" + (dir_ / "xvfb.log").string() + "' 2>&1")
-                    .c_str()) != 0)
-            GTEST_SKIP() << "Xvfb cannot start here: " << readFile(dir_ / "xvfb.log");
+        prepare("skill-spell-screenshot");
+        // A player who has seen the tutorials: their overlays would hold the battle.
+        settings_ = WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist";
+        rejectDataErrors_ = true;
     }
     // A fresh wizard battle on 1-1 for `seconds` of game time in steps of `dt`, with `script`.
     void play(const std::string& name, double seconds, double dt, const std::string& script,
               Screenshot& shot) {
-        std::string scriptOption;
-        if (!script.empty()) {
-            const fs::path scriptFile = dir_ / (name + ".script");
-            std::ofstream(scriptFile) << script;
-            scriptOption = " --script '" + scriptFile.string() + "'";
-        }
-        const std::string png = (dir_ / (name + ".png")).string(), log = (dir_ / (name + ".log")).string();
-        // A player who has seen the tutorials: their overlays would hold the battle.
-        const fs::path data = dir_ / (name + "-data");
-        fs::create_directories(data);
-        fs::copy_file(WW_SOURCE_DIR "/tests/fixtures/scripts/tutorials_done/UserDefault.plist",
-                      data / "UserDefault.plist", fs::copy_options::overwrite_existing);
-        const int frames = static_cast<int>(seconds / dt + 0.5);
-        const std::string command = "cd '" WW_SOURCE_DIR
-                                    "' && ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                                    "xvfb-run -a -s '-screen 0 1280x800x24' '" +
-                                    program_.string() + "' --window 1024x768 --seed 1 --fixed-dt " +
-                                    std::to_string(dt) + " --frames " + std::to_string(frames) +
-                                    " --level 1-1 --hero Wizard" + scriptOption + " --screenshot '" + png +
-                                    "' --data-dir '" + data.string() + "' >'" + log + "' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(log);
-        if (readFile(log).find("built without SDL2") != std::string::npos)
-            GTEST_SKIP() << "built without SDL2";
-        EXPECT_EQ(readFile(log).find("E/assert"), std::string::npos) << readFile(log);
-        ASSERT_TRUE(shot.load(png)) << readFile(log);
-        ASSERT_EQ(shot.width(), 1024);
-        ASSERT_EQ(shot.height(), 768);
-        log_ = readFile(log);
+        ScriptedRunTest::play(name,
+                              {.options = "--level 1-1 --hero Wizard",
+                               .script = script,
+                               .frames = static_cast<int>(seconds / dt + 0.5),
+                               .frameTime = std::to_string(dt)},
+                              shot);
     }
     int iconPixels(const Screenshot& shot) const {
         return shot.count(SKILL_SPELL_BUTTON, 30, 30, meteorOrange);
@@ -85,9 +50,6 @@ protected:
         return "time " + std::to_string(seconds) + " tap " + std::to_string(static_cast<int>(at.x)) + " " +
                std::to_string(static_cast<int>(at.y)) + "\n";
     }
-
-    fs::path program_, dir_;
-    std::string log_;
 };
 
 TEST_F(SkillSpellScreenshotTest, TheSkillGrantedSpellSitsOnAButtonAndCasts) {
@@ -110,7 +72,7 @@ TEST_F(SkillSpellScreenshotTest, TheSkillGrantedSpellSitsOnAButtonAndCasts) {
     play("cast", CAST_SHOT_SECONDS, 0.05, tapAt(TAP_SECONDS, SKILL_SPELL_BUTTON) + tapAt(AIM_SECONDS, GROUND),
          cast);
     if (HasFatalFailure()) return;
-    EXPECT_NE(log_.find("use_spell/Meteor"), std::string::npos) << log_;
+    EXPECT_NE(lastLog_.find("use_spell/Meteor"), std::string::npos) << lastLog_;
     EXPECT_LT(iconPixels(cast), whole / 2);
 }
 

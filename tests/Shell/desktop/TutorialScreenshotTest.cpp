@@ -35,12 +35,11 @@ protected:
         prepare("tutorial-screenshot");
         // The control tutorial was seen: it would hold the battle first.
         settings_ = WW_SOURCE_DIR "/tests/fixtures/scripts/control_done/UserDefault.plist";
+        rejectDataErrors_ = true;
     }
     // The first level with the dev keys, for a player who has done the control tutorial only.
     void playBattle(const std::string& name, const std::string& script, int frames, Screenshot& shot) {
-        std::string log;
-        play(name, "--level 1-1 --dev", script, frames, shot, &log);
-        EXPECT_EQ(log.find("E/assert"), std::string::npos) << log;
+        play(name, "--level 1-1 --dev", script, frames, shot);
     }
     static std::string at(int frame, const char* what, engine::Vec2 point) {
         return "frame " + std::to_string(frame) + " " + what + " " +
