@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,8 +191,8 @@ TEST_F(SkillsSceneTest, QuickAccessPlacesAreSwappedAndSavedPerHero) {
     }
 }
 
-// The skill icons carry their names along their lower band (tools/artgen draws them there): the
-// level badge of every tree's buttons stays clear of it.
+// The level badge of every tree's buttons stays clear of the icons' lower band, where a glyph's
+// foot sits.
 TEST_F(SkillsSceneTest, TheLevelBadgeLeavesTheNameOnTheIconClear) {
     SkillsScene* screen = open();
     ASSERT_NE(screen, nullptr);
@@ -215,6 +216,35 @@ TEST_F(SkillsSceneTest, TheLevelBadgeLeavesTheNameOnTheIconClear) {
                 << hero << ": " << button->getSkill()->getName();
         }
     }
+}
+
+// The icons carry no words: the pad's title names the selected skill, in the player's language,
+// for every button of every hero's tree.
+TEST_F(SkillsSceneTest, ThePadNamesEverySkillInTheCurrentLanguage) {
+    std::map<std::string, std::string> english;
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        Localization::getInstance()->setLanguage(language);
+        SkillsScene* screen = open();
+        ASSERT_NE(screen, nullptr);
+        for (const char* hero : {"Witcher", "Gnome", "Wizard"}) {
+            screen->didSelectHero(hero);
+            ASSERT_FALSE(screen->getSkillButtons().empty()) << hero;
+            for (SkillButton* button : screen->getSkillButtons()) {
+                const std::string& name = button->getSkill()->getName();
+                screen->selectSkill(button);
+                const std::string title = screen->getDescriptionPad()->getTitleLabel()->getString();
+                EXPECT_FALSE(title.empty()) << name;
+                EXPECT_EQ(title.find(name), std::string::npos) << name << " shows its key: " << title;
+                if (std::string(language) == "en")
+                    english[name] = title;
+                else
+                    EXPECT_NE(title, english[name]) << name << " is not translated";
+            }
+        }
+        screen->removeFromParent();
+    }
+    Localization::getInstance()->setLanguage("en");
 }
 
 }  // namespace
