@@ -247,4 +247,28 @@ TEST_F(SkillsSceneTest, ThePadNamesEverySkillInTheCurrentLanguage) {
     Localization::getInstance()->setLanguage("en");
 }
 
+// Once its bounce has settled, the selection frame rings the button it marks: no smaller than the
+// button and only a little larger, on every button of every tree.
+TEST_F(SkillsSceneTest, TheSelectionFrameFitsTheButtonItMarks) {
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    constexpr float MARGIN = 12;  // the frame's reach beyond the button on each side, at most
+    for (const char* hero : {"Witcher", "Gnome", "Wizard"}) {
+        screen->didSelectHero(hero);
+        for (SkillButton* button : screen->getSkillButtons()) {
+            const std::string& name = button->getSkill()->getName();
+            screen->selectSkill(button);
+            frames(static_cast<int>(SkillButton::SELECTION_SECONDS * 60) + 5);
+            engine::Node* frame = button->getSelectionFrame();
+            ASSERT_NE(frame, nullptr) << name;
+            EXPECT_TRUE(frame->isVisible()) << name;
+            const engine::Size size = button->getContentSize();
+            const engine::Rect box = frame->getBoundingBox();  // in the button's space
+            for (const float reach : {size.width - box.size.width, size.height - box.size.height})
+                EXPECT_TRUE(reach <= 0 && reach >= -2 * MARGIN)
+                    << name << ": " << box.size.width << " x " << box.size.height << " around " << size.width;
+        }
+    }
+}
+
 }  // namespace

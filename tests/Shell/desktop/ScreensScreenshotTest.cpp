@@ -256,6 +256,10 @@ TEST_F(ScreensScreenshotTest, AnUpgradeShowsTheLevelBadgeAndPaysOnce) {
         << "the badge keeps to its corner";
     EXPECT_GT(after.count(PIERCING, GLYPH_HALF, GLYPH_HALF, lit), 150) << "Piercing now open";
     EXPECT_EQ(after.count(HAWKEYE, GLYPH_HALF, GLYPH_HALF, lit), 0);
+    // The selection frame rings the selected button (96 points) just outside its cell, no wider.
+    EXPECT_GT(after.count(MARKSMAN + engine::Vec2(-52, 0), 3, 30, white), 60) << "the frame's left side";
+    EXPECT_EQ(after.count(MARKSMAN + engine::Vec2(-75, 0), 12, 40, white), 0) << "nothing further out";
+    EXPECT_EQ(after.count(MARKSMAN + engine::Vec2(0, 85), 40, 12, white), 0) << "nor above";
     EXPECT_LT(savedCoins("skills-upgraded"), 5000);
     EXPECT_GE(savedCoins("skills-upgraded"), 0);
 }
