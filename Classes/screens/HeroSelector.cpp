@@ -3,8 +3,10 @@
 #include "actions/IntervalActions.h"
 #include "app/AudioHandler.h"
 #include "app/Collections.h"
+#include "app/Localization.h"
 #include "app/NodeExtension.h"
 #include "base/Log.h"
+#include "media/Label.h"
 #include "media/Sprite.h"
 #include "progression/EnergyBar.h"
 #include "progression/Profile.h"
@@ -67,6 +69,15 @@ EnergyBar* HeroSelector::getEnergyBar(const std::string& hero) const {
     return it == energyBars_.end() ? nullptr : it->second;
 }
 
+engine::Label* HeroSelector::getNameLabel(const std::string& hero) const {
+    auto it = names_.find(hero);
+    return it == names_.end() ? nullptr : it->second;
+}
+
+void HeroSelector::showName(engine::Label* label, const std::string& hero) {
+    label->setString(Localization::getInstance()->getString(HERO_NAMES_GROUP, hero));
+}
+
 void HeroSelector::setCellImage(const std::string& hero, bool selected) {
     if (engine::Sprite* cell = getCell(hero)) cell->setTexture(selected ? SELECTED_CELL_IMAGE : CELL_IMAGE);
 }
@@ -90,6 +101,14 @@ bool HeroSelector::onAssignLayoutMember(const std::string& name, engine::Node* n
         }
         return true;
     }
+    if (kind == NAME_KIND) {
+        engine::Label* label = engine::Label::asLabel(node);
+        if (WW_CHECK(label, "hero selector member \"%s\" is no text label", name.c_str())) {
+            showName(label, hero);
+            names_[hero] = label;
+        }
+        return true;
+    }
     if (kind == BACKGROUND_KIND) {
         auto* cell = dynamic_cast<engine::Sprite*>(node);
         if (WW_CHECK(cell, "hero selector member \"%s\" is no sprite", name.c_str())) cells_[hero] = cell;
@@ -105,6 +124,17 @@ void HeroSelector::onLayoutNodeLoaded(engine::Node* node) {
     for (const auto& [name, cell] : cells_) setCellImage(name, false);
     selectHero(hero);
     setupTouches();
+    fitNames();
+}
+
+void HeroSelector::fitNames() {
+    for (const auto& [hero, label] : names_) {
+        const engine::Node* portrait = label->getParent();
+        const float width = label->getContentSize().width;
+        if (!portrait || width <= 0) continue;
+        const float widest = portrait->getContentSize().width * NAME_WIDTH_SHARE;
+        if (width * label->getScaleX() > widest) label->setScale(widest / width);
+    }
 }
 
 void HeroSelector::setupTouches() {

@@ -51,10 +51,11 @@ def draw_badge(ctx, w, h, spec):
 
 
 def draw_portrait(ctx, w, h, spec):
-    # The hero's own face (hero_art.py) where there is one.
+    # The hero's own face (hero_art.py) where there is one, without its name: the selector's layout
+    # writes that in the player's language.
     look = hero_art.look_of(spec.get("label", ""))
     if look:
-        hero_art.draw_hero_portrait(ctx, w, h, look)
+        hero_art.draw_hero_portrait(ctx, w, h, dict(look, named=False))
     else:
         battle_art.draw_portrait(ctx, w, h, spec)
 

@@ -59,7 +59,10 @@ def hero_selector(root_dir):
         x = (i - 1) * 150
         children += [
             sprite(C + "cell.png", Member="Background/" + hero, Position=pair(x, 0), Scale=1.2),
-            sprite(C + "hero_%s.png" % hero, Member="Hero/" + hero, Position=pair(x, 0)),
+            # The name in the player's language over the portrait's foot (110 x 110), greyed with it.
+            sprite(C + "hero_%s.png" % hero, Member="Hero/" + hero, Position=pair(x, 0), children=[
+                node("Label", Member="Name/" + hero, Font=TEXT_FONT, Text=hero, Alignment="Center",
+                     Anchor=pair(0.5, 0.5), Position=pair(55, 14), Scale=0.5)]),
             node("SubFile", File="EnergyBar", Member="Energy/" + hero, Position=pair(x, -78), Scale=0.8)]
     write(root_dir, "HeroSelector", node(Class="HeroSelector", children=children))
 

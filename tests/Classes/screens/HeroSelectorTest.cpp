@@ -5,9 +5,13 @@
 
 #include "Classes/progression/ProfileTestFixture.h"
 #include "PrepareTestSupport.h"
+#include "app/FileUtilsExtension.h"
+#include "app/Localization.h"
 #include "base/Log.h"
+#include "media/Label.h"
 #include "media/Sprite.h"
 #include "media/TextureCache.h"
+#include "platform/FileUtils.h"
 #include "progression/EnergyBar.h"
 #include "screens/HeroSelector.h"
 #include "support/TestNames.h"
@@ -95,6 +99,42 @@ TEST_F(HeroSelectorTest, ShippedRowShowsTheCurrentHeroLitAndTheOthersDark) {
         ASSERT_TRUE(selector->getEnergyBar(hero));
         EXPECT_EQ(selector->getEnergyBar(hero)->getTrackHero(), hero);
     }
+}
+
+// The portraits carry no names of their own: each one's label names its hero in the current
+// language, within the portrait's width, and greys with it.
+TEST_F(HeroSelectorTest, ShippedRowNamesEachHeroInTheCurrentLanguage) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    FileUtilsExtension::getInstance().setDirectoryIndex(
+        files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
+        files.getSearchPaths());
+    struct Case {
+        const char* language;
+        std::vector<std::string> names;  // Witcher, Gnome, Wizard
+    };
+    for (const Case& c :
+         {Case{"ru", {"Ведьмак", "Гном", "Волшебник"}}, Case{"en", {"Witcher", "Gnome", "Wizard"}}}) {
+        SCOPED_TRACE(c.language);
+        Localization::getInstance()->setLanguage(c.language);
+        HeroSelector* selector = readShipped();
+        ASSERT_TRUE(selector);
+        const char* heroes[] = {"Witcher", "Gnome", "Wizard"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            engine::Label* name = selector->getNameLabel(heroes[i]);
+            ASSERT_TRUE(name) << heroes[i];
+            EXPECT_EQ(name->getString(), c.names[i]);
+            ASSERT_EQ(name->getParent(), selector->getPortrait(heroes[i]))
+                << "moves and greys with the portrait";
+            EXPECT_LE(name->getContentSize().width * name->getScaleX(),
+                      name->getParent()->getContentSize().width * HeroSelector::NAME_WIDTH_SHARE + 0.5f)
+                << c.names[i];
+            EXPECT_GT(name->getScaleX(), 0.2f) << "still legible";
+        }
+        EXPECT_TRUE(
+            sameColor(selector->getNameLabel("Gnome")->getDisplayedColor(), HeroSelector::COLOR_DESELECTED));
+        selector->removeFromParent();
+    }
+    FileUtilsExtension::getInstance().resetDirectoryIndex();
 }
 
 // A tap on another portrait selects it: sound, tints, cells, the stored choice and the callback.

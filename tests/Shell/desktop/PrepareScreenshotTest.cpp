@@ -4,6 +4,7 @@
 // screen, and the replay dialog after a defeat.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "ScreenshotProbe.h"
@@ -24,6 +25,7 @@ const engine::Vec2 HEALTH_POTION{295, 290};  // the first cell of the potion row
 const engine::Vec2 PLAY{742, 125};
 const engine::Vec2 PLAY_TITLE_LEFT{660, 125};  // "Replay" reaches here, "Play" does not
 const engine::Vec2 WITCHER_PORTRAIT{362, 570}, GNOME_PORTRAIT{512, 570};
+const engine::Vec2 NAME_OFFSET{0, -42};  // a portrait's name over its foot
 const engine::Vec2 WITCHER_CELL_RIM{308, 568}, GNOME_CELL_RIM{459, 568};
 const engine::Vec2 POTION_CELL_RIM{259, 290}, BUY_BADGE{300, 238};
 const engine::Vec2 GAUGES[] = {{380, 491}, {530, 491}, {680, 491}};
@@ -103,6 +105,29 @@ TEST_F(PrepareScreenshotTest, MarkerOpensTheDialogWithHeroesGaugesPotionsAndPlay
     EXPECT_TRUE(green(shot.at(BUY_BADGE.x, BUY_BADGE.y)));
     EXPECT_GT(shot.count(PLAY, 80, 20, green), 1000);
     EXPECT_LT(shot.count(PLAY_TITLE_LEFT, 12, 12, bright), 20);  // "Play", not "Replay"
+
+    // Each portrait's name is the layout's text in the player's language, not painted in: white
+    // over the chosen hero's foot, greyed with the others, other words in Russian.
+    EXPECT_GT(shot.count(WITCHER_PORTRAIT + NAME_OFFSET, 45, 8, bright), 40) << "the witcher's name";
+    Screenshot inRussian;
+    settings_ = dir_ / "ru-UserDefault.plist";
+    std::ofstream(settings_)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "\t<key>ChapterIntroShown1</key><true/>\n\t<key>TutorialControl</key><true/>\n"
+           "\t<key>Language</key>\n\t<string>ru</string>\n</dict>\n</plist>\n";
+    play("dialog-ru", "", TO_DIALOG + tap(500, HEALTH_POTION), 560, inRussian);
+    if (HasFatalFailure() || IsSkipped()) return;
+    for (const engine::Vec2& portrait : {WITCHER_PORTRAIT, GNOME_PORTRAIT}) {
+        int differing = 0;
+        const engine::Vec2 band = portrait + NAME_OFFSET;
+        for (float y = band.y - 8; y <= band.y + 8; ++y)
+            for (float x = band.x - 45; x <= band.x + 45; ++x) {
+                const Rgb p = shot.at(x, y), q = inRussian.at(x, y);
+                differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+            }
+        EXPECT_GT(differing, 60) << "the name under the portrait at " << portrait.x << " translated";
+    }
+    EXPECT_GT(inRussian.count(WITCHER_PORTRAIT + NAME_OFFSET, 45, 8, bright), 40) << "the witcher's name";
 }
 
 // Play: a monster of the level on the loading screen, then the battle with its wall.
