@@ -146,7 +146,7 @@ IMAGES = [
     {"path": C + "Coins.png", "size": [48, 48], "style": "coin"},
     {"path": C + "Gems.png", "size": [48, 48], "style": "gem"},
     {"path": C + "Keys.png", "size": [48, 48], "style": "key"},
-    {"path": U + "take_button.png", "size": [160, 52], "style": "face", "flat": (255, 255, 255)},
+    {"path": U + "take_button.png", "size": [190, 52], "style": "face", "flat": (255, 255, 255)},
     {"path": U + "back_button.png", "size": [180, 60], "style": "face", "flat": (200, 146, 46)},
     {"path": U + "store_button.png", "size": [200, 64], "style": "face", "flat": (70, 150, 90)},
     {"path": U + "add_more.png", "size": [36, 36], "style": "face", "flat": (70, 150, 90), "label": "+"},

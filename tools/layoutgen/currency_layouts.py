@@ -23,13 +23,15 @@ TITLE_FONT = "Fonts/TItlesFont.fnt"
 TEXT_FONT = "Fonts/MinionBM_White.fnt"
 
 
-def button(member, title, face, size, cls="MenuButton", title_scale=0.6, **keys):
+def button(member, title, face, size, cls="MenuButton", title_scale=0.6, title_margin=0, **keys):
     children = [sprite(face, Member="ContentBackground", Position=pair("50%", "50%"))]
     if title is not None:
         # The button fits its title to the title's parent at scale 1 at most: a scaled holder
-        # keeps the big title font at a readable size.
+        # keeps the big title font at a readable size; `title_margin` keeps a long title off the
+        # face's rounded ends.
         w, h = size
-        children.append(node(ContentSize=pair(w / title_scale, h / title_scale), Anchor=pair(0.5, 0.5),
+        children.append(node(ContentSize=pair((w - 2 * title_margin) / title_scale, h / title_scale),
+                             Anchor=pair(0.5, 0.5),
                              Position=pair("50%", "54%"), Scale=title_scale, children=[
                                  label(title, Member="TitleLabel", Position=pair("50%", "50%"))]))
     return node(Class=cls, Member=member, ContentSize=pair(*size), Anchor=pair(0.5, 0.5),
@@ -62,7 +64,8 @@ def description_pad(root_dir, name, size, background):
                  sprite(C + "Coins.png", Member="Icon", Position=pair(20, "50%"), Scale=0.8),
                  left_label("0", TITLE_FONT, Member="AmountLabel", Anchor=pair(0, 0.5), Position=pair(42, "50%"),
                             Scale=0.55)]),
-        button("ActionButton", "Take", U + "take_button.png", (160, 52), Position=pair(w - 95, 40)),
+        # Wide enough for the longer translations of its titles ("Улучшить") at a legible size.
+        button("ActionButton", "Take", U + "take_button.png", (190, 52), title_margin=16, Position=pair(w - 110, 40)),
     ]))
 
 

@@ -18,12 +18,21 @@ PLAIN = "LayoutImages/Support/button_plain.png"
 CONTROL_STEPS = ["Health", "Fatigue", "Barrier", "Control", "LetsPlay"]
 
 
-def small_button(member, title, width):
+def small_button(member, title, width, title_scale=None, margin=12):
     """A plain menu button `width` wide with a title small enough for a few words."""
     button = menu_button(member, title, frame=PLAIN, size=(width, 56))
     content = button["Children"][0]
     background, label = content["Children"]
     background["ScaleX"] = width / 200.0
+    if title_scale:
+        # The button shrinks its title to fit the title's parent, never enlarging it: a holder at
+        # `title_scale` as wide as the face less its rounded ends keeps a short word at a readable
+        # height and leaves a long translation room to stay legible.
+        label.update(Position=pair("50%", "50%"), Scale=1)
+        content["Children"] = [background, node(
+            ContentSize=pair((width - 2 * margin) / title_scale, 56 / title_scale), Anchor=pair(0.5, 0.5),
+            Position=pair("50%", "52%"), Scale=title_scale, children=[label])]
+        return button
     # The button fits its title into its content node: a narrower one keeps the title small.
     content["ContentSize"] = pair(int(width * 0.6), 56)
     label["Scale"] = 0.45
@@ -45,7 +54,7 @@ def quest_scene(root_dir):
         sprite(Q + "Captain.png", Id="right", Member="RightSpeaker", Anchor=pair(0.5, 0), Position=pair("83%", 250),
                Visible=False, children=[name_plate("Right")]),
         node(Member="SpeechNode", ContentSize=pair(860, 230), Anchor=pair(0.5, 0.5), Position=pair("50%", 140), Z=1),
-        dict(small_button("Skip", "Skip", 160), Position=pair("91%", "94%"), Z=2)])
+        dict(small_button("Skip", "Skip", 210, title_scale=0.5), Position=pair("89%", "94%"), Z=2)])
     start = timeline("Start", 0.1)
     start["Callbacks"] = [{"Time": 0.0, "Selector": "PreSetup"}, {"Time": 0.05, "Selector": "StartQuest"}]
     write(root_dir, "Quests/QuestScene", root, [start], autoplay="Start")

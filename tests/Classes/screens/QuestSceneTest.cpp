@@ -323,6 +323,46 @@ TEST_F(QuestSceneTest, TapToCompleteFitsBesideSkipInEveryLanguage) {
     Localization::getInstance()->setLanguage("en");
 }
 
+// The button in the corner stays legible in every language: its title as tall as a short word's
+// at the layout's size (no smaller than the speech text) and inside the button's face.
+TEST_F(QuestSceneTest, SkipTitleFitsItsButtonLegiblyInEveryLanguage) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    FileUtilsExtension::getInstance().setDirectoryIndex(
+        files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
+        files.getSearchPaths());
+    const auto worldBox = [](const engine::Node* node) {
+        const engine::Vec2 a = node->convertToWorldSpace({0, 0});
+        const engine::Vec2 b =
+            node->convertToWorldSpace({node->getContentSize().width, node->getContentSize().height});
+        return engine::Size(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    constexpr float LEGIBLE_HEIGHT = 24;  // points: the "Skip" of the layout is about 33 high
+    for (const char* language : {"ru", "en"}) {
+        SCOPED_TRACE(language);
+        Localization::getInstance()->setLanguage(language);
+        if (screen) screen->removeFromParent();
+        play({text("hello")});
+        MenuButton* skip = nullptr;
+        std::vector<engine::Node*> open{screen};
+        while (!open.empty() && !skip) {
+            engine::Node* node = open.back();
+            open.pop_back();
+            skip = dynamic_cast<MenuButton*>(node);
+            for (engine::Node* child : node->getChildren()) open.push_back(child);
+        }
+        ASSERT_NE(skip, nullptr);
+        ASSERT_NE(skip->getTitleLabel(), nullptr);
+        auto* title = engine::Label::asLabel(skip->getTitleLabel());
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), Localization::getInstance()->getString("Skip"));
+        const engine::Size shown = worldBox(title), face = worldBox(skip);
+        EXPECT_GE(shown.height, LEGIBLE_HEIGHT) << title->getString() << " shrunk to " << shown.height;
+        EXPECT_LE(shown.width, face.width) << title->getString();
+        EXPECT_LE(shown.height, face.height) << title->getString();
+    }
+    Localization::getInstance()->setLanguage("en");
+}
+
 // A speaker's plate carries the name in the current language, written into the layout rather
 // than painted into the portrait; it moves and hides with the speaker, changes with the picture
 // while an animated change has the speaker out of sight, and is hidden for a nameless portrait.

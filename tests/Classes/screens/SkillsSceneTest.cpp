@@ -271,4 +271,34 @@ TEST_F(SkillsSceneTest, TheSelectionFrameFitsTheButtonItMarks) {
     }
 }
 
+// The pad's action keeps its title legible and on the button's face in both languages ("Upgrade",
+// "Улучшить").
+TEST_F(SkillsSceneTest, TheUpgradeTitleFitsItsButtonInEveryLanguage) {
+    const auto worldBox = [](const engine::Node* node) {
+        const engine::Vec2 a = node->convertToWorldSpace({0, 0});
+        const engine::Vec2 b =
+            node->convertToWorldSpace({node->getContentSize().width, node->getContentSize().height});
+        return engine::Size(std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    constexpr float LEGIBLE_HEIGHT = 24;    // points
+    constexpr float ROUNDED_ENDS = 2 * 12;  // of the face, kept clear of the title
+    for (const char* language : {"ru", "en"}) {
+        SCOPED_TRACE(language);
+        Localization::getInstance()->setLanguage(language);
+        SkillsScene* screen = open();
+        ASSERT_NE(screen, nullptr);
+        screen->selectSkill(screen->getSkillButton("Witcher/Marksman"));
+        MenuButton* action = screen->getDescriptionPad()->getActionButton();
+        ASSERT_TRUE(action && action->getTitleLabel());
+        auto* title = engine::Label::asLabel(action->getTitleLabel());
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getString(), Localization::getInstance()->getString("Upgrade"));
+        const engine::Size shown = worldBox(title), face = worldBox(action);
+        EXPECT_GE(shown.height, LEGIBLE_HEIGHT) << title->getString();
+        EXPECT_LE(shown.width, face.width - ROUNDED_ENDS) << title->getString();
+        screen->removeFromParent();
+    }
+    Localization::getInstance()->setLanguage("en");
+}
+
 }  // namespace
