@@ -38,3 +38,12 @@ foreach(hero_seed Gnome:1 Wizard:3)
         PASS_REGULAR_EXPRESSION "battle: level=1-1 hero=${hero} seed=${seed} result=victory time=[0-9.]+ kills=[1-9][0-9]* wall="
         FAIL_REGULAR_EXPRESSION "E/assert")
 endforeach()
+# The generated survival level plays headless under the autoplay player for a while (its first
+# groups spawning without a data error) and, the hero killed by the dev key, prints its result.
+add_test(NAME replay.AutoplaySurvivalPlaysAndPrintsItsResult
+         COMMAND wallwarden --headless --autoplay --dev --level survival --seed 2 --frames 15000
+                 --script ${CMAKE_SOURCE_DIR}/tests/fixtures/scripts/kill_hero_after_200_seconds.script
+                 --data-dir ${CMAKE_BINARY_DIR}/replay-survival-data)
+set_tests_properties(replay.AutoplaySurvivalPlaysAndPrintsItsResult PROPERTIES
+    PASS_REGULAR_EXPRESSION "battle: level=Survival hero=Witcher seed=2 result=defeat time=[0-9]+\\.[0-9] kills=[1-9][0-9]* wall="
+    FAIL_REGULAR_EXPRESSION "E/assert")

@@ -19,6 +19,8 @@ set(expected
     "Units/Bad/Bolt.plist: StraightLineProjectile/MaxHit: is never read by StraightLineProjectile"
     "Units/Bad/Bolt.plist: StraightLineProjectile/Penetrate: should be true or false"
     "Weapons/Blunderbuss.plist: Projectile: prefab \"Projectiles/Nothing.plist\" does not exist"
+    "Survival/0.plist: Waves1: 3 waves are drawn of its 2 templates"
+    "Survival/0.plist: Waves1/1: has no Duration"
     # What reads cleanly but the game cannot build:
     "GamePhysics.plist: builds with: GamePhysics.plist: shape file without \"metadata\" or \"bodies\""
     "Units/Bad/Statue.plist: builds with: atlas file SpineImages/Dancer.atlas not found"

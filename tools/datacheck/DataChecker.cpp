@@ -308,7 +308,9 @@ const std::vector<std::string>& DataChecker::run() {
     for (const char* folder : {"Levels", "Survival"}) {
         for (const std::string& file : listPlists(folder)) {
             engine::Variant level;
-            if (readPlist(file, level)) checkLevel(file, level.asValueMap());
+            if (!readPlist(file, level)) continue;
+            checkLevel(file, level.asValueMap());
+            if (std::string(folder) == "Survival") checkSurvivalGroup(file, level.asValueMap());
         }
     }
     return reports_;
@@ -440,6 +442,38 @@ void DataChecker::checkLevel(const std::string& file, const Map& level) {
             if (auto enemies = wave.find("ArrayEnemy"); enemies != wave.end())
                 checkSpawnList(file, enemies->second, key + "/" + std::to_string(i) + "/ArrayEnemy");
         }
+    }
+}
+
+// What the survival level's generator needs of a group: every template's wait for the next wave,
+// and enough templates in every alternative list for the draws it asks ("WavesCount", default all
+// of them but at least 5), since a template is never drawn twice.
+void DataChecker::checkSurvivalGroup(const std::string& file, const Map& group) {
+    std::vector<std::string> lists{"Waves"};
+    for (int n = 1; group.count("Waves" + std::to_string(n)); ++n)
+        lists.push_back("Waves" + std::to_string(n));
+    if (!group.count("Waves")) report(file, "Waves", "is missing");
+    const auto count = group.find("WavesCount");
+    if (count != group.end() && !count->second.isNumber()) report(file, "WavesCount", "should be a number");
+    for (const std::string& key : lists) {
+        const auto list = group.find(key);
+        if (list == group.end() || !list->second.isList()) continue;
+        const engine::VariantList& templates = list->second.asValueList();
+        const int size = static_cast<int>(templates.size());
+        const int wanted =
+            count != group.end() && count->second.isNumber() ? count->second.asInt() : std::max(size, 5);
+        if (wanted > size)
+            report(file, key,
+                   std::to_string(wanted) + " waves are drawn of its " + std::to_string(size) + " templates");
+    }
+    lists.push_back("BossWaves");
+    for (const std::string& key : lists) {
+        const auto list = group.find(key);
+        if (list == group.end() || !list->second.isList()) continue;
+        const engine::VariantList& templates = list->second.asValueList();
+        for (std::size_t i = 0; i < templates.size(); ++i)
+            if (templates[i].isMap() && !templates[i].asValueMap().count("Duration"))
+                report(file, key + "/" + std::to_string(i), "has no Duration");
     }
 }
 

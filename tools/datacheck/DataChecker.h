@@ -39,6 +39,7 @@ private:
     void checkEffects(const std::string& file, const engine::Variant& list, const std::string& path);
     void checkStrings(const std::string& file, const engine::Variant& value, const std::string& path);
     void checkLevel(const std::string& file, const Map& level);
+    void checkSurvivalGroup(const std::string& file, const Map& group);
     void checkSpawnList(const std::string& file, const engine::Variant& list, const std::string& path);
     void checkTextKey(const std::string& file, const std::string& key, const std::string& path);
 

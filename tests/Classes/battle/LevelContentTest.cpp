@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,4 +139,77 @@ TEST_F(LevelContentTest, SurvivalLevelBuildsFromTheShippedTemplates) {
         EXPECT_GT(level->getWavesCount(), 5);
         EXPECT_EQ(log.assertionCount(), 0u) << "seed " << seed;
     }
+}
+
+namespace {
+
+// The prefab of a spawn entry, "Units/<Type>/<Skin>.plist".
+std::string prefabOf(const VariantMap& entry) {
+    return std::string(Level::UNITS_DIRECTORY) + dictionaryGetString(entry, "Type", "") + "/" +
+           dictionaryGetString(entry, "Skin", Level::DEFAULT_SKIN) + Level::FILE_EXTENSION;
+}
+
+}  // namespace
+
+// Whatever a run draws, its waves meet every monster and boss of the bestiary and name nothing else.
+TEST_F(LevelContentTest, EverySurvivalLevelMeetsTheWholeBestiary) {
+    std::set<std::string> bestiary;
+    for (const char* folder : {"Monsters", "Bosses"})
+        for (const std::string& file : filesIn(std::string(Level::UNITS_DIRECTORY) + folder))
+            bestiary.insert(std::string(Level::UNITS_DIRECTORY) + folder + "/" + file);
+    ASSERT_GE(bestiary.size(), 10u);
+    for (long seed = 1; seed <= 20; ++seed) {
+        seedRandom(seed);
+        RefPtr<Level> level = Survival().generateLevel();
+        ASSERT_TRUE(level);
+        std::set<std::string> named;
+        for (int i = 0; i < level->getWavesCount(); ++i)
+            for (const auto& entry : dictionaryGetVector(level->getWaveInfo(i), "ArrayEnemy"))
+                named.insert(prefabOf(entry.asValueMap()));
+        EXPECT_EQ(named, bestiary) << "seed " << seed;
+    }
+}
+
+// Group after group the waves carry more health (a group entry counted at its mean size), and
+// the last group ends in boss waves.
+TEST_F(LevelContentTest, SurvivalGroupsGrowStronger) {
+    auto maxHealthOf = [](const VariantMap& entry) {
+        const VariantMap prefab = files().getValueMapFromFile(prefabOf(entry));
+        const auto health = prefab.find("Health");
+        return health == prefab.end() ? 0.0f
+                                      : dictionaryGetFloat(health->second.asValueMap(), "MaxHealth", 0);
+    };
+    auto healthOf = [&](const VariantMap& waveTemplate) {
+        float total = 0;
+        for (const auto& item : dictionaryGetVector(waveTemplate, "ArrayEnemy")) {
+            const VariantMap& entry = item.asValueMap();
+            const float count =
+                entry.count("MaxCount")
+                    ? (dictionaryGetFloat(entry, "MinCount", 1) + dictionaryGetFloat(entry, "MaxCount")) / 2
+                    : 1;
+            total += count * maxHealthOf(entry);
+        }
+        return total;
+    };
+    const std::size_t groups = filesIn(Survival::DIRECTORY).size();
+    ASSERT_GE(groups, 5u);
+    float previous = 0;
+    VariantMap file;
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::string path = std::string(Survival::DIRECTORY) + "/" + std::to_string(g) + ".plist";
+        file = files().getValueMapFromFile(path);
+        float health = 0;
+        int templates = 0;
+        for (const auto& [key, value] : file) {
+            if (key.rfind(Survival::WAVES_KEY, 0) != 0 || key == Survival::WAVES_COUNT_KEY) continue;
+            for (const auto& waveTemplate : value.asValueList()) {
+                health += healthOf(waveTemplate.asValueMap());
+                ++templates;
+            }
+        }
+        ASSERT_GT(templates, 0) << path;
+        EXPECT_GT(health / static_cast<float>(templates), previous) << path;
+        previous = health / static_cast<float>(templates);
+    }
+    EXPECT_FALSE(dictionaryGetVector(file, Survival::BOSS_WAVES_KEY).empty());
 }

@@ -1,14 +1,33 @@
 #include <gtest/gtest.h>
 
+#include "app/GameRegistry.h"
+
 #include <set>
 #include <string>
 
 #include "../progression/ProfileTestFixture.h"
+#include "BattleTestSupport.h"
 #include "app/Collections.h"
+#include "app/FileUtilsExtension.h"
 #include "app/Random.h"
+#include "app/ValueCache.h"
 #include "base/Log.h"
+#include "battle/AutoplayPlayer.h"
+#include "battle/BattleReport.h"
+#include "battle/GameScene.h"
 #include "battle/Level.h"
+#include "battle/LevelManager.h"
 #include "battle/Survival.h"
+#include "entity/ComponentsLoader.h"
+#include "entity/InfoComponent.h"
+#include "input/InputQueue.h"
+#include "physics/GB2ShapeCache.h"
+#include "physics/PhysicsSystem.h"
+#include "platform/FileUtils.h"
+#include "progression/Profile.h"
+#include "support/TestNames.h"
+#include "units/ActionsLoader.h"
+#include "units/TeamComponent.h"
 
 using namespace ww;
 using engine::RefPtr;
@@ -165,3 +184,105 @@ TEST_F(SurvivalTest, LevelIsSurvivalOnAnOpenedBattleField) {
     EXPECT_EQ(level->getBattleFieldName(), "Cave");
     EXPECT_EQ(log.assertionCount(), 1u);
 }
+
+namespace {
+
+// A survival battle over the shipped content, played by the autoplay player with the developer
+// keys on: every few seconds K clears the field, as a player with --dev may, so that each wave
+// is brought forward and one run passes through every group in a few battle minutes.
+class SurvivalRunTest : public battletest::SceneFixture, public ::testing::WithParamInterface<long> {
+protected:
+    static constexpr float CLEAR_EVERY_SECONDS = 6;
+    static constexpr float MAX_BATTLE_SECONDS = 1200;
+
+    void SetUp() override {
+        SceneFixture::SetUp();
+        engine::FileUtils::getInstance().setSearchPaths(
+            {std::string(WW_SOURCE_DIR) + "/GameResources/",
+             std::string(WW_BINARY_DIR) + "/generated-resources/"});
+        FileUtilsExtension::getInstance().resetDirectoryIndex();
+        ValueCache::getInstance().clear();
+        Profile::resetForTests();
+        GameRegistry::registerComponents();
+        ComponentsLoader::getInstance().setActionBuilder(
+            [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
+        GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
+        // The autoplay player's touches go through the input queue, as in the shell's frame loop.
+        director().setFrameInputHandler([] { engine::InputQueue::getInstance().dispatchQueued(); });
+        GameScene::setDevKeysEnabled(true);
+    }
+    void TearDown() override {
+        battle = nullptr;
+        engine::InputQueue::getInstance().clear();
+        SceneFixture::TearDown();
+        GameScene::setDevKeysEnabled(false);
+        ComponentsLoader::getInstance().setActionBuilder(nullptr);
+        GameScene::clearLineOrderSeed();
+        PhysicsSystem::getInstance().stopSimulation();
+        PhysicsSystem::getInstance().destroyBodies();
+        TeamComponent::reset();
+        Profile::resetForTests();
+        ValueCache::getInstance().clear();
+        FileUtilsExtension::getInstance().resetDirectoryIndex();
+    }
+    // The kinds (prefab names) the waves of the level send.
+    static std::set<std::string> kindsNamedBy(const Level& level) {
+        std::set<std::string> kinds;
+        for (int i = 0; i < level.getWavesCount(); ++i)
+            for (const auto& entry : dictionaryGetVector(level.getWaveInfo(i), "ArrayEnemy"))
+                kinds.insert(dictionaryGetString(entry.asValueMap(), "Skin", Level::DEFAULT_SKIN));
+        return kinds;
+    }
+    void collectSpawnedKinds() {
+        for (TeamComponent* member : TeamComponent::getMembersOfTeam(GameScene::ENEMIES_TEAM))
+            if (auto* info = dynamic_cast<InfoComponent*>(
+                    member->getOwner()->getComponent(InfoComponent::COMPONENT_NAME)))
+                spawned.insert(info->getValue("Name").asString());
+    }
+
+    engine::RefPtr<GameScene> battle;
+    std::set<std::string> spawned;
+};
+
+}  // namespace
+
+// Each monster kind of the shipped groups walks onto the field and fights without a data error
+// (the test fails on any), and clearing the last wave ends the survival battle.
+TEST_P(SurvivalRunTest, EveryKindSpawnsAndTheLastWaveEndsTheBattle) {
+    seedRandom(GetParam());
+    GameScene::setLineOrderSeed(GetParam());
+    engine::RefPtr<Level> level = Survival().generateLevel();
+    ASSERT_TRUE(level);
+    battle = GameScene::create(level.get());
+    ASSERT_TRUE(battle);
+    BattleReport* report = BattleReport::create({});
+    battle->addChild(report);
+    battle->addChild(AutoplayPlayer::create(static_cast<unsigned long>(GetParam())));
+    director().pushScene(battle->wrapToScene());
+
+    float nextClear = CLEAR_EVERY_SECONDS;
+    int lastWaveSeen = 0;
+    while (!battle->hasEnded() && report->getBattleSeconds() < MAX_BATTLE_SECONDS) {
+        frames(1);
+        collectSpawnedKinds();
+        if (const LevelManager* waves = battle->getLevelManager())
+            lastWaveSeen = std::max(lastWaveSeen, waves->getCurrentWaveIndex());
+        if (report->getBattleSeconds() >= nextClear) {
+            nextClear += CLEAR_EVERY_SECONDS;
+            input().dispatchKeyPressed(engine::KeyCode::K);
+            input().dispatchKeyReleased(engine::KeyCode::K);
+        }
+    }
+    EXPECT_EQ(spawned, kindsNamedBy(*level));
+    EXPECT_EQ(lastWaveSeen, level->getWavesCount() - 1);
+    ASSERT_TRUE(battle->hasEnded()) << "still fighting after " << report->getBattleSeconds() << " s";
+    EXPECT_NE(report->getLastResultLine().find("level=Survival"), std::string::npos);
+    EXPECT_NE(report->getLastResultLine().find("result=victory"), std::string::npos)
+        << report->getLastResultLine();
+    EXPECT_GT(report->getKills(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SurvivalRunTest, ::testing::Values(1L, 2L, 3L),
+                         [](const ::testing::TestParamInfo<long>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });

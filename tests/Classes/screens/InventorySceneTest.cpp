@@ -320,6 +320,59 @@ TEST_F(InventorySceneTest, MovesSurviveACrashAfterEachWrite) {
     }
 }
 
+// After every change of the equipment the characteristics show what a newly opened screen shows
+// for the saved hero: the plate's health, the spare weapon's rate and damage.
+TEST_F(InventorySceneTest, TheCharacteristicsFollowEveryChangeOfTheEquipment) {
+    using Labels = std::pair<std::string, std::string>;
+    const auto shown = [](InventoryScene* s) -> Labels {
+        return {s->getCharacteristicsLabel(0)->getString(), s->getCharacteristicsLabel(1)->getString()};
+    };
+    const auto wearPlate = [](InventoryScene* s) {
+        s->equipItem(s->getItemsNode()->getButtons().front(), s->getSlotButton("Armor"));
+    };
+    struct Move {
+        const char* name;
+        bool plateWorn;  // before the move
+        std::function<void(InventoryScene*)> run;
+        bool healthChanges, weaponChanges;
+    } const moves[] = {
+        {"equip", false, wearPlate, true, false},
+        {"take off", true, [](InventoryScene* s) { s->unequipItem(s->getSlotButton("Armor")); }, true, false},
+        {"sell from the slot", true,
+         [](InventoryScene* s) {
+             s->selectSlotItem(s->getSlotButton("Armor"));
+             s->sellItem(s->getSelectedItem());
+         },
+         true, false},
+        {"swap the weapons", false,
+         [](InventoryScene* s) {
+             s->switchItems(s->getSlotButton("Weapon"), s->getSlotButton("SecondaryWeapon"));
+         },
+         false, true},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        startOver({"Equip/Armor/WardenPlate"});
+        InventoryScene* screen = open();
+        ASSERT_NE(screen, nullptr);
+        if (move.plateWorn) wearPlate(screen);
+        ASSERT_EQ(slotItem(screen, "Armor"), move.plateWorn ? "WardenPlate" : "-");
+        const Labels before = shown(screen);
+        move.run(screen);
+        const Labels after = shown(screen);
+        seconds(0.5f);
+        close();
+        EXPECT_EQ(after.first != before.first, move.healthChanges) << before.first << " -> " << after.first;
+        EXPECT_EQ(after.second != before.second, move.weaponChanges)
+            << before.second << " -> " << after.second;
+        relaunch();
+        InventoryScene* reopened = open();
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(shown(reopened), after);
+        close();
+    }
+}
+
 TEST_F(InventorySceneTest, ALongVerticalDragScrollsTheGrid) {
     engine::VariantList many;
     for (int i = 0; i < 30; ++i) many.push_back("Equip/Ring/CopperBand");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -183,6 +187,33 @@ TEST_F(SkillsSceneTest, QuickAccessPlacesAreSwappedAndSavedPerHero) {
     if (info != gnome.end() && info->second.asValueMap().count("FastAccess")) {
         for (const engine::Variant& entry : info->second.asValueMap().at("FastAccess").asValueList())
             EXPECT_NE(entry.asString(), spell);
+    }
+}
+
+// The skill icons carry their names along their lower band (tools/artgen draws them there): the
+// level badge of every tree's buttons stays clear of it.
+TEST_F(SkillsSceneTest, TheLevelBadgeLeavesTheNameOnTheIconClear) {
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    const auto worldBox = [](const engine::Node* node) {
+        const engine::Rect box = node->getBoundingBox();
+        const engine::Vec2 a = node->getParent()->convertToWorldSpace(box.origin);
+        const engine::Vec2 b = node->getParent()->convertToWorldSpace(
+            box.origin + engine::Vec2(box.size.width, box.size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    constexpr float NAME_BAND_SHARE = 0.3f;  // of the icon's height, from its foot
+    for (const char* hero : {"Witcher", "Gnome", "Wizard"}) {
+        screen->didSelectHero(hero);
+        ASSERT_FALSE(screen->getSkillButtons().empty()) << hero;
+        for (SkillButton* button : screen->getSkillButtons()) {
+            ASSERT_TRUE(button->getIcon() && button->getBadge());
+            const engine::Rect icon = worldBox(button->getIcon());
+            const engine::Rect band(icon.getMinX(), icon.getMinY(), icon.size.width,
+                                    icon.size.height * NAME_BAND_SHARE);
+            EXPECT_FALSE(band.intersectsRect(worldBox(button->getBadge())))
+                << hero << ": " << button->getSkill()->getName();
+        }
     }
 }
 
