@@ -269,10 +269,13 @@ def describe(index, group, met):
     health = sum(template_health(t) for t in templates) / len(templates)
     bosses = group.get("BossWaves", [])
     boss = f", {len(bosses)} boss waves of {sum(template_health(t) for t in bosses):.0f}" if bosses else ""
-    new = sorted(kind.split("/")[1] for kind in certain_kinds(group) - met)
+    certain = certain_kinds(group)
+    possible = {kind for value in group.values() if isinstance(value, list) for t in value for kind in kinds_of(t)}
+    new = sorted(kind.split("/")[1] for kind in certain - met)
+    maybe = sorted(kind.split("/")[1] for kind in possible - certain - met)
     sizes = "/".join(str(len(group[key])) for key in lists_of(group))
     return (f"group {index}: {group.get('WavesCount', 5)} of {sizes} templates, {health:.0f} health a wave{boss}; "
-            f"first meets {', '.join(new) or 'nothing new'}")
+            f"always meets {', '.join(new) or 'nothing new'}" + (f", may meet {', '.join(maybe)}" if maybe else ""))
 
 
 def main():
