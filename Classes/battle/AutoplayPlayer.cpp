@@ -100,6 +100,10 @@ std::vector<engine::Rect> AutoplayPlayer::buttonBoxes(const GameScene& battle) c
     std::vector<const engine::Node*> buttons(battle.getSpellControls().begin(),
                                              battle.getSpellControls().end());
     buttons.push_back(battle.getSpeedButton());
+    // The wall's heal buttons stand over the monsters at the wall: a finger there would press one
+    // instead of shooting, and open the repair dialog when it lifts.
+    if (const Wall* wall = battle.getWall())
+        for (const auto& button : wall->getHealButtons()) buttons.push_back(button.get());
     for (const engine::Node* button : buttons) {
         if (!button || !button->isVisible() || !button->getParent()) continue;
         const engine::Rect box = button->getBoundingBox();
@@ -115,12 +119,24 @@ engine::Vec2 AutoplayPlayer::touchPoint(const Monster& monster, const std::vecto
         return std::any_of(buttons.begin(), buttons.end(),
                            [&point](const engine::Rect& box) { return box.containsPoint(point); });
     };
-    // The middle of the body first, then higher up it, clear of a button drawn over the monster.
-    for (const float share : {0.4f, 0.7f, 0.9f}) {
+    // The middle of the body first, then higher up it, then low, clear of a button drawn over it.
+    for (const float share : {0.4f, 0.7f, 0.9f, 0.15f}) {
         const engine::Vec2 point = monster.position + engine::Vec2(0, share * monster.height);
         if (!covered(point)) return point;
     }
-    return monster.position + engine::Vec2(0, 0.4f * monster.height);
+    // Buttons over the whole body: just right of them at its middle, on the monster's line.
+    return clearOf(monster.position + engine::Vec2(0, 0.4f * monster.height), buttons);
+}
+
+engine::Vec2 AutoplayPlayer::clearOf(engine::Vec2 point, const std::vector<engine::Rect>& buttons) {
+    for (std::size_t tries = 0; tries <= buttons.size(); ++tries) {
+        const auto box = std::find_if(buttons.begin(), buttons.end(), [&point](const engine::Rect& button) {
+            return button.containsPoint(point);
+        });
+        if (box == buttons.end()) break;
+        point.x = box->getMaxX() + BUTTON_GAP;
+    }
+    return point;
 }
 
 float AutoplayPlayer::wallX(const GameScene& battle) const {
@@ -166,7 +182,7 @@ void AutoplayPlayer::decide(GameScene& battle) {
         aimPending_ = false;
         const ActiveUnitControl* control = battle.getActiveControl();
         if (control && control->isAiming() && !monsters.empty()) {
-            tap(densestPoint(monsters, CLUSTER_RADIUS));
+            tap(clearOf(densestPoint(monsters, CLUSTER_RADIUS), buttonBoxes(battle)));
             return;
         }
     }
@@ -178,24 +194,42 @@ void AutoplayPlayer::decide(GameScene& battle) {
 bool AutoplayPlayer::swipeRunes(GameScene& battle) {
     const Wall* wall = battle.getWall();
     RunesDialog* dialog = wall ? wall->getHealDialog() : nullptr;
-    if (!dialog || !dialog->getParent() || !dialog->isShown() || dialog->getPendingRunes().empty())
-        return false;
-    release();
-    engine::InputQueue& input = engine::InputQueue::getInstance();
-    const std::vector<engine::Node*> runes = dialog->getPendingRunes();
-    engine::Vec2 at = worldPosition(runes.front());
-    input.touchBegan(at.x, at.y);
-    for (const engine::Node* rune : runes) {
-        at = worldPosition(rune);
-        input.touchMoved(at.x, at.y);
+    const bool offered = dialog && dialog->getParent() && dialog->isShown();
+    const std::vector<engine::Node*> pending =
+        offered ? dialog->getPendingRunes() : std::vector<engine::Node*>{};
+    if (!swiping_) {
+        if (pending.empty()) {
+            runeSeen_ = false;
+            return false;
+        }
+        release();
+        // The dialog grows in first: the stroke starts once its runes stand still.
+        const engine::Vec2 at = worldPosition(pending.front());
+        const bool settled = runeSeen_ && at.distance(runeSeenAt_) < SETTLED_DISTANCE;
+        runeSeen_ = true;
+        runeSeenAt_ = at;
+        if (!settled) return true;
+        engine::InputQueue::getInstance().touchBegan(at.x, at.y);
+        holding_ = swiping_ = true;
+        swipeStepsLeft_ = static_cast<int>(pending.size()) + SWIPE_STEPS_SPARE;
+        fingerAt_ = at;
+        return true;
     }
-    input.touchEnded(at.x, at.y);
+    // One rune a step; the finger lifts once none glows (the repair), or when the stroke went on
+    // longer than its runes need (it began off the dialog, or the dialog went away).
+    if (!pending.empty() && --swipeStepsLeft_ > 0) {
+        fingerAt_ = worldPosition(pending.front());
+        engine::InputQueue::getInstance().touchMoved(fingerAt_.x, fingerAt_.y);
+        return true;
+    }
+    release();
     return true;
 }
 
 bool AutoplayPlayer::healWall(GameScene& battle) {
     const Wall* wall = battle.getWall();
-    if (!wall || !wall->areRepairsEnabled()) return false;
+    // A repair dialog still on the screen (going away) takes no heal tap yet.
+    if (!wall || (wall->getHealDialog() && wall->getHealDialog()->getParent())) return false;
     const WallHealth* weakest = nullptr;
     for (const auto& part : wall->getWallParts()) {
         const auto* health = dynamic_cast<const WallHealth*>(findComponent<HealthComponent>(part.get()));
@@ -226,7 +260,8 @@ void AutoplayPlayer::fire(GameScene& battle, const std::vector<Monster>& monster
         release();
         return;
     }
-    const engine::Vec2 body = touchPoint(monsters[static_cast<std::size_t>(target)], buttonBoxes(battle));
+    const std::vector<engine::Rect> buttons = buttonBoxes(battle);
+    const engine::Vec2 body = touchPoint(monsters[static_cast<std::size_t>(target)], buttons);
     if (walkHeroLevelWith(battle, body)) return;
     if (holding_ && clock_ - heldSince_ >= RELEASE_EVERY_SECONDS) {
         release();
@@ -241,7 +276,7 @@ void AutoplayPlayer::fire(GameScene& battle, const std::vector<Monster>& monster
         }
         waitingForAmmo_ = false;
     }
-    const engine::Vec2 aim = body + engine::Vec2(jitter(), jitter());
+    const engine::Vec2 aim = clearOf(body + engine::Vec2(jitter(), jitter()), buttons);
     engine::InputQueue& input = engine::InputQueue::getInstance();
     if (!holding_) {
         input.touchBegan(aim.x, aim.y);
@@ -278,7 +313,7 @@ bool AutoplayPlayer::walkHeroLevelWith(GameScene& battle, const engine::Vec2& ai
 void AutoplayPlayer::release() {
     if (!holding_) return;
     engine::InputQueue::getInstance().touchEnded(fingerAt_.x, fingerAt_.y);
-    holding_ = false;
+    holding_ = swiping_ = false;
 }
 
 void AutoplayPlayer::tap(const engine::Vec2& point) {

@@ -17,12 +17,14 @@ class GameScene;
 // cracks and heal buttons, the glowing runes of the repair dialog, which spell buttons are lit and
 // the aiming marker.
 //
-// Choices, in order: swipe the glowing runes of a shown repair dialog; tap the heal button of the
-// weakest wall part when it is badly hurt; tap a lit spell button and release the aim where most
+// Choices, in order: swipe the glowing runes of a shown repair dialog, once it has grown in, one
+// rune a step in one stroke as a finger does; tap the heal button of the weakest wall part when it
+// is badly hurt (which opens that dialog); tap a lit spell button and release the aim where most
 // monsters stand; otherwise hold a finger on the monster nearest to the wall (weighted by how much
-// health it carries), following it, and lift it when nothing is left to shoot. A target too steep
-// for the hero's aim is first met by walking the hero along the wall (a tap left of the wall). When
-// the ammunition bar runs empty the finger lifts until the bar is full again.
+// health it carries), following it, and lift it when nothing is left to shoot. Fingers on the
+// field keep clear of the buttons drawn over it (spells, speed, the wall's heal buttons). A target
+// too steep for the hero's aim is first met by walking the hero along the wall (a tap left of the
+// wall). When the ammunition bar runs empty the finger lifts until the bar is full again.
 //
 // It never pauses and never touches the speed button. Its own choices draw from its own generator
 // (seeded from --seed), never from the game's, so a replay without it draws the same numbers.
@@ -47,6 +49,12 @@ public:
     static constexpr float MOVE_TAP_WALL_GAP = 20;
     // An empty magazine refills faster with the finger lifted: lift it and wait until this share.
     static constexpr float REFILLED_SHARE = 0.5f;
+    // Steps a rune stroke may take beyond one per glowing rune before the finger lifts anyway.
+    static constexpr int SWIPE_STEPS_SPARE = 2;
+    // A rune that moved less than this since the step before stands still.
+    static constexpr float SETTLED_DISTANCE = 0.5f;
+    // How far right of a button covering a whole monster the finger goes instead.
+    static constexpr float BUTTON_GAP = 4;
 
     static AutoplayPlayer* create(unsigned long seed);
 
@@ -58,8 +66,10 @@ public:
     };
     // The monster a person would shoot first: the lowest (distance to the wall - weight x threat).
     static int pickTarget(const std::vector<Monster>& monsters, float wallX);
-    // Where a finger goes to shoot the monster: on its body, above any button drawn over it.
+    // Where a finger goes to shoot the monster: on its body, clear of any button drawn over it.
     static engine::Vec2 touchPoint(const Monster& monster, const std::vector<engine::Rect>& buttons);
+    // The point, moved right past every button it lies on (a tap there would press the button).
+    static engine::Vec2 clearOf(engine::Vec2 point, const std::vector<engine::Rect>& buttons);
     // Whether a target at `aim` lies too steep from the hero at `hero` to be hit from there.
     static bool isOutOfAim(const engine::Vec2& hero, const engine::Vec2& aim);
     // The monster position with the most others within the radius (ties: the one nearer the wall).
@@ -99,6 +109,10 @@ private:
     bool holding_ = false;
     bool aimPending_ = false;
     bool waitingForAmmo_ = false;
+    bool swiping_ = false;  // the held finger is a rune stroke
+    int swipeStepsLeft_ = 0;
+    bool runeSeen_ = false;  // a glowing rune was seen at runeSeenAt_ the step before
+    engine::Vec2 runeSeenAt_;
     engine::Vec2 fingerAt_;
 };
 

@@ -183,17 +183,29 @@ float QuestScene::handleEvent(const engine::VariantMap& event) {
 }
 
 float QuestScene::setLeftSpeakerSprite(const std::string& path, bool animated) {
-    return setSpeakerSprite(leftSpeaker_.get(), leftHome_, -SPEAKER_SHIFT, path, animated);
+    return setSpeakerSprite(leftSpeaker_.get(), leftName_, leftHome_, -SPEAKER_SHIFT, path, animated);
 }
 
 float QuestScene::setRightSpeakerSprite(const std::string& path, bool animated) {
-    return setSpeakerSprite(rightSpeaker_.get(), rightHome_, SPEAKER_SHIFT, path, animated);
+    return setSpeakerSprite(rightSpeaker_.get(), rightName_, rightHome_, SPEAKER_SHIFT, path, animated);
 }
 
-void QuestScene::showSpeaker(engine::Sprite* speaker, const std::string& path) {
+void QuestScene::showSpeakerName(const NamePlate& name, const std::string& path) {
+    // The portrait's file name names the speaker: "LayoutImages/Quest/Elder.png" is "Elder".
+    const std::size_t slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string key = std::string(SPEAKER_NAMES_GROUP) + "/" + file.substr(0, file.rfind('.'));
+    const Localization* texts = Localization::getInstance();
+    const bool named = texts->hasLocalization(key);
+    if (name.label) name.label->setString(named ? texts->getString(key) : "");
+    if (name.plate) name.plate->setVisible(named);
+}
+
+void QuestScene::showSpeaker(engine::Sprite* speaker, const NamePlate& name, const std::string& path) {
     const bool hide = path == NO_SPEAKER;
     speaker->setVisible(!hide);
     if (hide) return;
+    showSpeakerName(name, path);
     engine::RefPtr<engine::Texture2D> old(speaker->getTexture());
     speaker->setTexture(path);
     // Each portrait is shown in one quest only: it does not stay in the cache.
@@ -201,11 +213,12 @@ void QuestScene::showSpeaker(engine::Sprite* speaker, const std::string& path) {
         engine::TextureCache::getInstance().removeTexture(old.get());
 }
 
-float QuestScene::setSpeakerSprite(engine::Sprite* speaker, std::optional<engine::Vec2>& home, float shift,
-                                   const std::string& path, bool animated) {
+float QuestScene::setSpeakerSprite(engine::Sprite* speaker, const NamePlate& name,
+                                   std::optional<engine::Vec2>& home, float shift, const std::string& path,
+                                   bool animated) {
     if (!speaker) return 0;
     if (!animated) {
-        showSpeaker(speaker, path);
+        showSpeaker(speaker, name, path);
         return 0;
     }
     // A change within a running move starts from where the speaker is, but comes back home.
@@ -215,7 +228,7 @@ float QuestScene::setSpeakerSprite(engine::Sprite* speaker, std::optional<engine
     engine::RefPtr<engine::Sprite> keep(speaker);
     engine::Action* move = engine::Sequence::create(
         engine::MoveTo::create(SPEAKER_MOVE_SECONDS, target + engine::Vec2(shift, 0)),
-        engine::CallFunc::create([keep, path] { showSpeaker(keep.get(), path); }),
+        engine::CallFunc::create([keep, name, path] { showSpeaker(keep.get(), name, path); }),
         engine::MoveTo::create(SPEAKER_MOVE_SECONDS, target));
     move->setTag(SPEAKER_MOVE_TAG);
     speaker->runAction(move);
@@ -370,6 +383,16 @@ bool QuestScene::onAssignLayoutMember(const std::string& name, engine::Node* nod
     }
     if (name == SPEECH_BACKGROUND_MEMBER) {
         node->setLocalZOrder(-1);
+        return true;
+    }
+    if (name == LEFT_NAME_PLATE_MEMBER || name == RIGHT_NAME_PLATE_MEMBER) {
+        (name == LEFT_NAME_PLATE_MEMBER ? leftName_ : rightName_).plate = node;
+        return true;
+    }
+    if (name == LEFT_NAME_MEMBER || name == RIGHT_NAME_MEMBER) {
+        engine::Label* label = engine::Label::asLabel(node);
+        WW_CHECK(label, "quest member \"%s\" is no text label", name.c_str());
+        (name == LEFT_NAME_MEMBER ? leftName_ : rightName_).label = label;
         return true;
     }
     auto* button = dynamic_cast<MenuButton*>(node);

@@ -27,7 +27,10 @@ class TypingAction;
 // The quest's events run one after another, by timer ("NextDelay"), by a tap (when the event
 // "CanSkip") or by a decision, which switches the branch; at the end of a branch "TapToComplete"
 // pulses and the next tap finishes. Any menu button of the layout (the "Skip" button) finishes at
-// once.
+// once. A speaker may carry a name plate ("LeftNamePlate" / "RightNamePlate", a child of the
+// speaker, so it moves and hides with it) with a text label ("LeftSpeakerName" /
+// "RightSpeakerName"): it shows the text "Speakers/" + the portrait's name in the current language,
+// and is hidden for a portrait without one.
 //
 // Calling order: create (the quest) and setFinishCallback, then show it; the layout's timeline
 // calls "PreSetup" (setup()) and then "StartQuest" (startQuest()).
@@ -49,6 +52,11 @@ public:
     static constexpr const char* LEFT_SPEAKER_MEMBER = "LeftSpeaker";
     static constexpr const char* RIGHT_SPEAKER_MEMBER = "RightSpeaker";
     static constexpr const char* SPEECH_BACKGROUND_MEMBER = "SpeechBackground";
+    static constexpr const char* LEFT_NAME_PLATE_MEMBER = "LeftNamePlate";
+    static constexpr const char* RIGHT_NAME_PLATE_MEMBER = "RightNamePlate";
+    static constexpr const char* LEFT_NAME_MEMBER = "LeftSpeakerName";
+    static constexpr const char* RIGHT_NAME_MEMBER = "RightSpeakerName";
+    static constexpr const char* SPEAKER_NAMES_GROUP = "Speakers";
     static constexpr const char* PRE_SETUP_SELECTOR = "PreSetup";
     static constexpr const char* START_QUEST_SELECTOR = "StartQuest";
     static constexpr const char* EVENTS_BRANCH = "Events";
@@ -135,6 +143,10 @@ public:
     engine::Node* getSpeechNode() const { return speechNode_.get(); }
     engine::Sprite* getLeftSpeaker() const { return leftSpeaker_.get(); }
     engine::Sprite* getRightSpeaker() const { return rightSpeaker_.get(); }
+    engine::Node* getLeftNamePlate() const { return leftName_.plate.get(); }
+    engine::Node* getRightNamePlate() const { return rightName_.plate.get(); }
+    engine::Label* getLeftSpeakerName() const { return leftName_.label.get(); }
+    engine::Label* getRightSpeakerName() const { return rightName_.label.get(); }
     engine::Node* getBackground() const { return background_.get(); }
     engine::Label* getTapToCompleteLabel() const { return tapToComplete_; }
 
@@ -143,10 +155,17 @@ public:
     void onLayoutNodeLoaded(engine::Node* node) override;
 
 private:
+    // A speaker's name plate and its label; either may be missing from the layout.
+    struct NamePlate {
+        engine::RefPtr<engine::Node> plate;
+        engine::RefPtr<engine::Label> label;
+    };
+
     void createBackground();
-    float setSpeakerSprite(engine::Sprite* speaker, std::optional<engine::Vec2>& home, float shift,
-                           const std::string& path, bool animated);
-    static void showSpeaker(engine::Sprite* speaker, const std::string& path);
+    float setSpeakerSprite(engine::Sprite* speaker, const NamePlate& name, std::optional<engine::Vec2>& home,
+                           float shift, const std::string& path, bool animated);
+    static void showSpeaker(engine::Sprite* speaker, const NamePlate& name, const std::string& path);
+    static void showSpeakerName(const NamePlate& name, const std::string& path);
     void cutTyping();
     void installTouchListener();
     void removeTouchListener();
@@ -155,6 +174,8 @@ private:
     engine::RefPtr<QuestInfo> quest_;
     engine::RefPtr<engine::Sprite> leftSpeaker_;
     engine::RefPtr<engine::Sprite> rightSpeaker_;
+    NamePlate leftName_;
+    NamePlate rightName_;
     engine::RefPtr<engine::Node> speechNode_;
     engine::RefPtr<engine::Node> background_;
     // Where each speaker stands when shown, taken before its first move.

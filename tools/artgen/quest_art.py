@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Draws the story quests' pictures into "LayoutImages/Quest/": one portrait per speaker (the
-captain, the scout, the merchant, the elder and the three heroes), the speech panel, the village
+captain, the scout, the merchant, the elder and the three heroes), the plate that carries a
+speaker's translated name (the quest layout writes the name on it), the speech panel, the village
 background and the tutorials' tap indicator.
 
 Usage: /usr/bin/python3 tools/artgen/quest_art.py [GameResources directory]
@@ -15,21 +16,24 @@ import cairo
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import artgen  # noqa: E402
-from artgen import fill_and_outline, rgb, rounded_rect, shade, text, vertical_gradient  # noqa: E402
+from artgen import fill_and_outline, rgb, rounded_rect, shade, vertical_gradient  # noqa: E402
 
 Q = "LayoutImages/Quest/"
 OUTLINE = (0.08, 0.06, 0.05)
 PORTRAIT = (300, 380)
+# Where the name plate lies over a portrait: 0.7 of its width, 0.12 of its height, centred 0.1 of
+# its height above its foot (tools/layoutgen/quest_layouts.py places it there).
+NAME_PLATE = (210, 46)
 
-# name: (cloak, skin, hat colour or None, label)
+# name: (cloak, skin, hat colour or None)
 SPEAKERS = {
-    "Captain": ("#7a1f1f", "#e8b996", "#c9a227", "Captain"),
-    "Scout": ("#3f5a2a", "#d9a27c", None, "Scout"),
-    "Merchant": ("#6b4a8a", "#e0b48e", "#d08a2c", "Merchant"),
-    "Elder": ("#5c5c66", "#d8b39a", None, "Elder"),
-    "Witcher": ("#2e3b4e", "#e3b08b", "#3a2a1a", "Witcher"),
-    "Gnome": ("#8a5a1f", "#eab38c", "#b8322a", "Gnome"),
-    "Wizard": ("#2b3f8a", "#e6bb98", "#2b3f8a", "Wizard"),
+    "Captain": ("#7a1f1f", "#e8b996", "#c9a227"),
+    "Scout": ("#3f5a2a", "#d9a27c", None),
+    "Merchant": ("#6b4a8a", "#e0b48e", "#d08a2c"),
+    "Elder": ("#5c5c66", "#d8b39a", None),
+    "Witcher": ("#2e3b4e", "#e3b08b", "#3a2a1a"),
+    "Gnome": ("#8a5a1f", "#eab38c", "#b8322a"),
+    "Wizard": ("#2b3f8a", "#e6bb98", "#2b3f8a"),
 }
 
 
@@ -59,10 +63,11 @@ def draw_portrait(ctx, w, h, spec):
         ctx.curve_to(w * 0.3, h * 0.12, w * 0.7, h * 0.12, w * 0.76, h * 0.27)
         ctx.close_path()
         fill_and_outline(ctx, vertical_gradient(h * 0.1, h * 0.28, shade(colour, 1.3), colour), OUTLINE, 3)
-    # The name plate keeps a missing portrait from being mistaken for another.
-    rounded_rect(ctx, w * 0.15, h * 0.84, w * 0.7, h * 0.12, 10)
-    fill_and_outline(ctx, vertical_gradient(h * 0.84, h * 0.96, rgb("#f3e2b0"), rgb("#c9a86a")), OUTLINE, 3)
-    text(ctx, spec["label"], w * 0.5, h * 0.9, h * 0.065, (0.2, 0.12, 0.05), (0.98, 0.93, 0.8))
+
+
+def draw_name_plate(ctx, w, h, spec):
+    rounded_rect(ctx, 2, 2, w - 4, h - 4, 10)
+    fill_and_outline(ctx, vertical_gradient(0, h, rgb("#f3e2b0"), rgb("#c9a86a")), OUTLINE, 3)
 
 
 def draw_speech_panel(ctx, w, h, spec):
@@ -105,17 +110,18 @@ def draw_tap_indicator(ctx, w, h, spec):
     fill_and_outline(ctx, vertical_gradient(cy - w * 0.22, cy + w * 0.22, rgb("#fff3b0"), rgb("#e8b21f")), OUTLINE, 3)
 
 
-artgen.STYLES.update({"portrait": draw_portrait, "speech_panel": draw_speech_panel, "village": draw_village,
-                      "tap_indicator": draw_tap_indicator})
+artgen.STYLES.update({"portrait": draw_portrait, "name_plate": draw_name_plate, "speech_panel": draw_speech_panel,
+                      "village": draw_village, "tap_indicator": draw_tap_indicator})
 
 
 def main(argv):
     root = argv[0] if argv else os.path.join(HERE, "..", "..", "GameResources")
-    for name, (cloak, skin, hat, label) in SPEAKERS.items():
-        spec = {"style": "portrait", "cloak": cloak, "skin": skin, "hat": hat, "label": label}
+    for name, (cloak, skin, hat) in SPEAKERS.items():
+        spec = {"style": "portrait", "cloak": cloak, "skin": skin, "hat": hat}
         artgen.save(artgen.render(PORTRAIT[0], PORTRAIT[1], [(0, 0, PORTRAIT[0], PORTRAIT[1], spec)]),
                     os.path.join(root, Q + name + ".png"))
-    for name, style, (w, h) in [("speech_panel.png", "speech_panel", (900, 260)),
+    for name, style, (w, h) in [("name_plate.png", "name_plate", NAME_PLATE),
+                                ("speech_panel.png", "speech_panel", (900, 260)),
                                 ("village.jpg", "village", (1024, 768)),
                                 ("tap_indicator.png", "tap_indicator", (120, 120))]:
         artgen.save(artgen.render(w, h, [(0, 0, w, h, {"style": style})]), os.path.join(root, Q + name))

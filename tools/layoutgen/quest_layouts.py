@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Writes the story quests' and the tutorials' layouts (docs/layout-format.md) into GameResources:
-the quest screen with its speakers, speech area and "Skip" button, the two-answer choice, the
-village background, the overlays of the control, equip and skills tutorials and the pulsing tap
-indicator. The art comes from tools/artgen/quest_art.py.
+the quest screen with its speakers (each with a plate for its translated name), speech area and
+"Skip" button, the two-answer choice, the village background, the overlays of the control, equip
+and skills tutorials and the pulsing tap indicator. The art comes from tools/artgen/quest_art.py.
 
 Usage: python3 tools/layoutgen/quest_layouts.py [GameResources directory]
 """
@@ -30,13 +30,20 @@ def small_button(member, title, width):
     return button
 
 
+def name_plate(side):
+    """The plate over a portrait's foot (300 x 380) that carries the speaker's translated name."""
+    return sprite(Q + "name_plate.png", Member=side + "NamePlate", Position=pair(150, 38), children=[
+        node("Label", Member=side + "SpeakerName", Font="Fonts/MinionBM.fnt", Text="", Alignment="Center",
+             Anchor=pair(0.5, 0.5), Position=pair("50%", "50%"), Scale=0.6)])
+
+
 def quest_scene(root_dir):
     root = node(Class="QuestScene", ContentSize=pair("100%", "100%"), children=[
         sprite(Q + "speech_panel.png", Member="SpeechBackground", Position=pair("50%", 140)),
         sprite(Q + "Captain.png", Id="left", Member="LeftSpeaker", Anchor=pair(0.5, 0), Position=pair(170, 250),
-               Visible=False),
+               Visible=False, children=[name_plate("Left")]),
         sprite(Q + "Captain.png", Id="right", Member="RightSpeaker", Anchor=pair(0.5, 0), Position=pair("83%", 250),
-               Visible=False),
+               Visible=False, children=[name_plate("Right")]),
         node(Member="SpeechNode", ContentSize=pair(860, 230), Anchor=pair(0.5, 0.5), Position=pair("50%", 140), Z=1),
         dict(small_button("Skip", "Skip", 160), Position=pair("91%", "94%"), Z=2)])
     start = timeline("Start", 0.1)

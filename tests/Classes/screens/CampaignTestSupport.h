@@ -12,6 +12,7 @@
 #include "media/TextureCache.h"
 #include "platform/FileUtils.h"
 #include "progression/Profile.h"
+#include "support/PlayedSounds.h"
 
 namespace campaigntest {
 
@@ -41,12 +42,7 @@ protected:
         WidgetSceneTest::TearDown();
         engine::AudioEngine::set(nullptr);
     }
-    int soundsPlayed(const char* file) const {
-        int count = 0;
-        for (const std::string& call : audio->getCalls())
-            if (call.rfind("playEffect", 0) == 0 && call.find(file) != std::string::npos) ++count;
-        return count;
-    }
+    int soundsPlayed(const char* file) const { return testsupport::soundsPlayed(*audio, file); }
     // A relaunch: the profile is read again from what was saved.
     static ww::Profile& relaunch() {
         ww::Profile::resetForTests();

@@ -7,6 +7,7 @@
 #include "base/Ref.h"
 #include "layout/LayoutAnimationManager.h"
 #include "screens/Dialog.h"
+#include "support/PlayedSounds.h"
 
 namespace dialogtest {
 
@@ -41,12 +42,7 @@ protected:
         SceneFixture::TearDown();
         engine::AudioEngine::set(nullptr);
     }
-    int soundsPlayed(const char* file) const {
-        int count = 0;
-        for (const std::string& call : audio->getCalls())
-            if (call.rfind("playEffect", 0) == 0 && call.find(file) != std::string::npos) ++count;
-        return count;
-    }
+    int soundsPlayed(const char* file) const { return testsupport::soundsPlayed(*audio, file); }
 
     engine::NullAudioBackend* audio = nullptr;
 };

@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Classes/app/WidgetTestSupport.h"
+#include "Classes/screens/ScreenTestSupport.h"
 #include "app/DescriptionPad.h"
-#include "app/FileUtilsExtension.h"
 #include "app/GameEvents.h"
-#include "app/GameRegistry.h"
-#include "app/Localization.h"
 #include "app/MenuButton.h"
 #include "app/TagManager.h"
-#include "app/ValueCache.h"
-#include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "combat/CastingComponent.h"
 #include "combat/EffectsLoader.h"
@@ -24,7 +17,6 @@
 #include "media/ScrollView.h"
 #include "media/Sprite.h"
 #include "media/SpriteFrameCache.h"
-#include "platform/SafeFile.h"
 #include "progression/EquipmentComponent.h"
 #include "progression/EquipmentSlot.h"
 #include "progression/EquippableItem.h"
@@ -83,60 +75,18 @@ struct Saved {
     bool operator==(const Saved&) const = default;
 };
 
-class InventorySceneTest : public widgettest::WidgetSceneTest {
+class InventorySceneTest : public screenstest::ScreenSceneTest {
 protected:
-    void SetUp() override {
-        WidgetSceneTest::SetUp();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        FileUtilsExtension::getInstance().setDirectoryIndex(
-            files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-            files.getSearchPaths());
-        Localization::getInstance()->setLanguage("ru");
-        Localization::getInstance()->setLanguage("en");
-        GameRegistry::registerComponents();
-        GameRegistry::registerLayoutClasses();
-        auto backend = std::make_unique<engine::NullAudioBackend>();
-        audio_ = backend.get();
-        engine::AudioEngine::set(std::move(backend));
-        director().setFrameInputHandler([] { engine::InputQueue::getInstance().dispatchQueued(); });
-    }
     void TearDown() override {
-        director().setFrameInputHandler(nullptr);
-        engine::InputQueue::getInstance().clear();
-        engine::setSafeWriteCrashPointForTests(engine::SafeWriteCrashPoint::None);
         ProfileStorage::setCrashAfterGroupWritesForTests(-1);
-        while (director().getSceneStackSize() > 1) director().popScene();
-        frames(1);
-        FileUtilsExtension::getInstance().resetDirectoryIndex();
-        WidgetSceneTest::TearDown();
-        engine::AudioEngine::set(nullptr);
+        ScreenSceneTest::TearDown();
     }
     // A new player holding the given item files.
     void startOver(const engine::VariantList& items = {}) {
-        Profile::resetForTests();
-        std::filesystem::remove_all(
-            std::filesystem::path(engine::FileUtils::getInstance().getWritablePath()) / "Profiles");
-        const std::string store = engine::UserDefault::getInstance().getFilePath();
-        std::filesystem::remove(store);
-        std::filesystem::remove(engine::backupPathFor(store));
-        engine::UserDefault::getInstance().reload();
+        ScreenSceneTest::startOver();
         profile().getInventory()->addItems(items);
     }
-    Profile& relaunch() {
-        Profile::resetForTests();
-        engine::AutoreleasePool::getInstance().drain();
-        engine::UserDefault::getInstance().reload();
-        return profile();
-    }
-    InventoryScene* open() {
-        engine::Scene* scene = InventoryScene::createSceneFromLayout();
-        if (!scene) return nullptr;
-        director().pushScene(scene);
-        frames(1);
-        for (engine::Node* child : director().getRunningScene()->getChildren())
-            if (auto* screen = dynamic_cast<InventoryScene*>(child)) return screen;
-        return nullptr;
-    }
+    InventoryScene* open() { return push<InventoryScene>(InventoryScene::createSceneFromLayout()); }
     void close() {
         director().popScene();
         frames(1);
@@ -170,14 +120,6 @@ protected:
         close();
         return saved;
     }
-    int soundsPlayed(const char* file) const {
-        int count = 0;
-        for (const std::string& call : audio_->getCalls())
-            if (call.rfind("playEffect", 0) == 0 && call.find(file) != std::string::npos) ++count;
-        return count;
-    }
-
-    engine::NullAudioBackend* audio_ = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const Saved& s) {
@@ -375,6 +317,59 @@ TEST_F(InventorySceneTest, MovesSurviveACrashAfterEachWrite) {
             EXPECT_TRUE(saved == move.after || (writes >= 0 && saved == before)) << saved;
             EXPECT_EQ(savedAfterRelaunch(), saved);
         }
+    }
+}
+
+// After every change of the equipment the characteristics show what a newly opened screen shows
+// for the saved hero: the plate's health, the spare weapon's rate and damage.
+TEST_F(InventorySceneTest, TheCharacteristicsFollowEveryChangeOfTheEquipment) {
+    using Labels = std::pair<std::string, std::string>;
+    const auto shown = [](InventoryScene* s) -> Labels {
+        return {s->getCharacteristicsLabel(0)->getString(), s->getCharacteristicsLabel(1)->getString()};
+    };
+    const auto wearPlate = [](InventoryScene* s) {
+        s->equipItem(s->getItemsNode()->getButtons().front(), s->getSlotButton("Armor"));
+    };
+    struct Move {
+        const char* name;
+        bool plateWorn;  // before the move
+        std::function<void(InventoryScene*)> run;
+        bool healthChanges, weaponChanges;
+    } const moves[] = {
+        {"equip", false, wearPlate, true, false},
+        {"take off", true, [](InventoryScene* s) { s->unequipItem(s->getSlotButton("Armor")); }, true, false},
+        {"sell from the slot", true,
+         [](InventoryScene* s) {
+             s->selectSlotItem(s->getSlotButton("Armor"));
+             s->sellItem(s->getSelectedItem());
+         },
+         true, false},
+        {"swap the weapons", false,
+         [](InventoryScene* s) {
+             s->switchItems(s->getSlotButton("Weapon"), s->getSlotButton("SecondaryWeapon"));
+         },
+         false, true},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        startOver({"Equip/Armor/WardenPlate"});
+        InventoryScene* screen = open();
+        ASSERT_NE(screen, nullptr);
+        if (move.plateWorn) wearPlate(screen);
+        ASSERT_EQ(slotItem(screen, "Armor"), move.plateWorn ? "WardenPlate" : "-");
+        const Labels before = shown(screen);
+        move.run(screen);
+        const Labels after = shown(screen);
+        seconds(0.5f);
+        close();
+        EXPECT_EQ(after.first != before.first, move.healthChanges) << before.first << " -> " << after.first;
+        EXPECT_EQ(after.second != before.second, move.weaponChanges)
+            << before.second << " -> " << after.second;
+        relaunch();
+        InventoryScene* reopened = open();
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(shown(reopened), after);
+        close();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "media/TextureCache.h"
 #include "scene/Director.h"
 #include "scene/Node.h"
+#include "support/PlayedSounds.h"
 
 namespace preparetest {
 
@@ -70,12 +71,7 @@ protected:
         if (root) scene->addChild(root);
         return root;
     }
-    int soundsPlayed(const char* file) const {
-        int count = 0;
-        for (const std::string& call : audio->getCalls())
-            if (call.rfind("playEffect", 0) == 0 && call.find(file) != std::string::npos) ++count;
-        return count;
-    }
+    int soundsPlayed(const char* file) const { return testsupport::soundsPlayed(*audio, file); }
 
     engine::Scene* scene = nullptr;
     engine::NullAudioBackend* audio = nullptr;

@@ -96,8 +96,12 @@ TEST(QuestContentTest, EveryQuestParsesAndFindsItsTextsArtItemsAndBranches) {
         const QuestUses uses = usesOf(quest);
         for (const std::string& key : uses.texts)
             for (int i = 0; i < 2; ++i) EXPECT_TRUE(hasText(texts[i], key)) << LANGUAGES[i] << ": " << key;
-        for (const std::string& portrait : uses.portraits)
+        for (const std::string& portrait : uses.portraits) {
             EXPECT_TRUE(fs::exists(RESOURCES / "LayoutImages/Quest" / (portrait + ".png"))) << portrait;
+            for (int i = 0; i < 2; ++i)
+                EXPECT_TRUE(hasText(texts[i], "Speakers/" + portrait))
+                    << LANGUAGES[i] << ": the name of " << portrait;
+        }
         for (const std::string& item : uses.items)
             EXPECT_TRUE(fs::exists(RESOURCES / (item + ".plist"))) << item;
         for (const std::string& branch : uses.branches) EXPECT_TRUE(quest.count(branch)) << branch;

@@ -323,6 +323,43 @@ TEST_F(QuestSceneTest, TapToCompleteFitsBesideSkipInEveryLanguage) {
     Localization::getInstance()->setLanguage("en");
 }
 
+// A speaker's plate carries the name in the current language, written into the layout rather
+// than painted into the portrait; it moves and hides with the speaker, changes with the picture
+// while an animated change has the speaker out of sight, and is hidden for a nameless portrait.
+TEST_F(QuestSceneTest, TheNamePlateNamesTheSpeakerInTheCurrentLanguage) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    FileUtilsExtension::getInstance().setDirectoryIndex(
+        files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
+        files.getSearchPaths());
+    struct Case {
+        const char* language;
+        const char* captain;
+        const char* scout;
+    };
+    for (const Case& c : {Case{"ru", "Капитан", "Лазутчик"}, Case{"en", "Captain", "Scout"}}) {
+        SCOPED_TRACE(c.language);
+        Localization::getInstance()->setLanguage(c.language);
+        if (screen) screen->removeFromParent();
+        play({speaker("SetLeftSpeaker", "Captain", false), speaker("SetRightSpeaker", "Scout", true, -1)});
+        ASSERT_NE(screen->getLeftSpeakerName(), nullptr);
+        ASSERT_NE(screen->getRightSpeakerName(), nullptr);
+        EXPECT_EQ(screen->getLeftSpeakerName()->getString(), c.captain);
+        EXPECT_TRUE(screen->getLeftNamePlate()->isVisible());
+        EXPECT_EQ(screen->getLeftNamePlate()->getParent(), screen->getLeftSpeaker());
+        EXPECT_EQ(screen->getRightNamePlate()->getParent(), screen->getRightSpeaker());
+        tap(middle());
+        seconds(0.1f);
+        EXPECT_EQ(screen->getRightSpeakerName()->getString(), "") << "still moving out";
+        seconds(0.4f);
+        EXPECT_EQ(screen->getRightSpeakerName()->getString(), c.scout);
+        EXPECT_TRUE(screen->getRightNamePlate()->isVisible());
+    }
+    screen->setLeftSpeakerSprite("LayoutImages/Quest/tap_indicator.png", false);
+    EXPECT_TRUE(screen->getLeftSpeaker()->isVisible());
+    EXPECT_FALSE(screen->getLeftNamePlate()->isVisible()) << "no name for that picture";
+    Localization::getInstance()->setLanguage("en");
+}
+
 TEST_F(QuestSceneTest, SetupRunsAtOnceWithItsDelaysIgnored) {
     play({text("hello")}, {},
          {speaker("SetLeftSpeaker", "Elder", false, 5), speaker("SetRightSpeaker", "None", false, 5)});

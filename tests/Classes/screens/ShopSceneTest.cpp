@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "Classes/app/WidgetTestSupport.h"
 #include "Classes/screens/DialogTestSupport.h"
+#include "Classes/screens/ScreenTestSupport.h"
 #include "app/DescriptionPad.h"
-#include "app/FileUtilsExtension.h"
 #include "app/GameEvent.h"
-#include "app/GameRegistry.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
 #include "app/ValueCache.h"
-#include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "bridges/RecordingCurrencyScreen.h"
 #include "input/InputQueue.h"
@@ -50,57 +45,18 @@ std::vector<std::string> inventoryNames() {
     return names;
 }
 
-class ShopSceneTest : public widgettest::WidgetSceneTest {
+class ShopSceneTest : public screenstest::ScreenSceneTest {
 protected:
     void SetUp() override {
-        WidgetSceneTest::SetUp();
-        // The shop folders and the shipped texts come from the build's directory index.
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        FileUtilsExtension::getInstance().setDirectoryIndex(
-            files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-            files.getSearchPaths());
-        reloadTexts();
-        GameRegistry::registerLayoutClasses();
+        ScreenSceneTest::SetUp();
         ShopScene::resetCategoriesForTests();
-        auto backend = std::make_unique<engine::NullAudioBackend>();
-        audio_ = backend.get();
-        engine::AudioEngine::set(std::move(backend));
-        // Touches go through the queue the shell fills, handed on at each frame's start.
-        director().setFrameInputHandler([] { engine::InputQueue::getInstance().dispatchQueued(); });
     }
     void TearDown() override {
-        director().setFrameInputHandler(nullptr);
-        engine::InputQueue::getInstance().clear();
         ShopScene::resetCategoriesForTests();
         ValueCache::getInstance().clear();
-        engine::setSafeWriteCrashPointForTests(engine::SafeWriteCrashPoint::None);
-        FileUtilsExtension::getInstance().resetDirectoryIndex();
-        WidgetSceneTest::TearDown();
-        engine::AudioEngine::set(nullptr);
+        ScreenSceneTest::TearDown();
     }
-    // A new player: no profile files, no settings.
-    void startOver() {
-        Profile::resetForTests();
-        std::filesystem::remove_all(
-            std::filesystem::path(engine::FileUtils::getInstance().getWritablePath()) / "Profiles");
-        const std::string store = engine::UserDefault::getInstance().getFilePath();
-        std::filesystem::remove(store);
-        std::filesystem::remove(engine::backupPathFor(store));
-        engine::UserDefault::getInstance().reload();
-    }
-    static void reloadTexts() {
-        Localization::getInstance()->setLanguage("ru");
-        Localization::getInstance()->setLanguage("en");
-    }
-    ShopScene* openShop() {
-        engine::Scene* shopScene = ShopScene::createScene();
-        if (!shopScene) return nullptr;
-        director().pushScene(shopScene);
-        frames(1);
-        for (engine::Node* child : director().getRunningScene()->getChildren())
-            if (auto* shop = dynamic_cast<ShopScene*>(child)) return shop;
-        return nullptr;
-    }
+    ShopScene* openShop() { return push<ShopScene>(ShopScene::createScene()); }
     SellBuyConfirmationDialog* shownDialog() {
         for (engine::Node* child : director().getRunningScene()->getChildren())
             if (auto* dialog = dynamic_cast<SellBuyConfirmationDialog*>(child))
@@ -123,14 +79,6 @@ protected:
         queue.touchEnded(from.x + dx, from.y);
         frames(1);
     }
-    int soundsPlayed(const char* file) const {
-        int count = 0;
-        for (const std::string& call : audio_->getCalls())
-            if (call.rfind("playEffect", 0) == 0 && call.find(file) != std::string::npos) ++count;
-        return count;
-    }
-
-    engine::NullAudioBackend* audio_ = nullptr;
 };
 
 // The large potions by price (900 coins before 1 gem), then the three keys packs in their order,

@@ -1,22 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Classes/app/WidgetTestSupport.h"
+#include "Classes/screens/ScreenTestSupport.h"
 #include "app/DescriptionPad.h"
-#include "app/FileUtilsExtension.h"
-#include "app/GameRegistry.h"
 #include "app/Localization.h"
 #include "app/MenuButton.h"
-#include "audio/AudioEngine.h"
 #include "combat/Spell.h"
 #include "entity/InfoComponent.h"
 #include "media/Label.h"
 #include "media/Sprite.h"
-#include "platform/SafeFile.h"
 #include "progression/Skill.h"
 #include "progression/SkillRequirement.h"
 #include "progression/SkillsComponent.h"
@@ -27,52 +25,13 @@ using namespace ww;
 
 namespace {
 
-class SkillsSceneTest : public widgettest::WidgetSceneTest {
+class SkillsSceneTest : public screenstest::ScreenSceneTest {
 protected:
     void SetUp() override {
-        WidgetSceneTest::SetUp();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        FileUtilsExtension::getInstance().setDirectoryIndex(
-            files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-            files.getSearchPaths());
-        Localization::getInstance()->setLanguage("ru");
-        Localization::getInstance()->setLanguage("en");
-        GameRegistry::registerComponents();
-        GameRegistry::registerLayoutClasses();
-        engine::AudioEngine::set(std::make_unique<engine::NullAudioBackend>());
+        ScreenSceneTest::SetUp();
         startOver();
     }
-    void TearDown() override {
-        while (director().getSceneStackSize() > 1) director().popScene();
-        frames(1);
-        FileUtilsExtension::getInstance().resetDirectoryIndex();
-        WidgetSceneTest::TearDown();
-        engine::AudioEngine::set(nullptr);
-    }
-    void startOver() {
-        Profile::resetForTests();
-        std::filesystem::remove_all(
-            std::filesystem::path(engine::FileUtils::getInstance().getWritablePath()) / "Profiles");
-        const std::string store = engine::UserDefault::getInstance().getFilePath();
-        std::filesystem::remove(store);
-        std::filesystem::remove(engine::backupPathFor(store));
-        engine::UserDefault::getInstance().reload();
-    }
-    Profile& relaunch() {
-        Profile::resetForTests();
-        engine::AutoreleasePool::getInstance().drain();
-        engine::UserDefault::getInstance().reload();
-        return profile();
-    }
-    SkillsScene* open() {
-        engine::Scene* scene = SkillsScene::createSceneFromLayout();
-        if (!scene) return nullptr;
-        director().pushScene(scene);
-        frames(1);
-        for (engine::Node* child : director().getRunningScene()->getChildren())
-            if (auto* screen = dynamic_cast<SkillsScene*>(child)) return screen;
-        return nullptr;
-    }
+    SkillsScene* open() { return push<SkillsScene>(SkillsScene::createSceneFromLayout()); }
     static int savedLevel(const std::string& hero, const std::string& skill) {
         const engine::VariantMap saved = profile().getHero(hero);
         auto skills = saved.find("Skills");
@@ -228,6 +187,33 @@ TEST_F(SkillsSceneTest, QuickAccessPlacesAreSwappedAndSavedPerHero) {
     if (info != gnome.end() && info->second.asValueMap().count("FastAccess")) {
         for (const engine::Variant& entry : info->second.asValueMap().at("FastAccess").asValueList())
             EXPECT_NE(entry.asString(), spell);
+    }
+}
+
+// The skill icons carry their names along their lower band (tools/artgen draws them there): the
+// level badge of every tree's buttons stays clear of it.
+TEST_F(SkillsSceneTest, TheLevelBadgeLeavesTheNameOnTheIconClear) {
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    const auto worldBox = [](const engine::Node* node) {
+        const engine::Rect box = node->getBoundingBox();
+        const engine::Vec2 a = node->getParent()->convertToWorldSpace(box.origin);
+        const engine::Vec2 b = node->getParent()->convertToWorldSpace(
+            box.origin + engine::Vec2(box.size.width, box.size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    constexpr float NAME_BAND_SHARE = 0.3f;  // of the icon's height, from its foot
+    for (const char* hero : {"Witcher", "Gnome", "Wizard"}) {
+        screen->didSelectHero(hero);
+        ASSERT_FALSE(screen->getSkillButtons().empty()) << hero;
+        for (SkillButton* button : screen->getSkillButtons()) {
+            ASSERT_TRUE(button->getIcon() && button->getBadge());
+            const engine::Rect icon = worldBox(button->getIcon());
+            const engine::Rect band(icon.getMinX(), icon.getMinY(), icon.size.width,
+                                    icon.size.height * NAME_BAND_SHARE);
+            EXPECT_FALSE(band.intersectsRect(worldBox(button->getBadge())))
+                << hero << ": " << button->getSkill()->getName();
+        }
     }
 }
 
