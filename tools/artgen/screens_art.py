@@ -165,6 +165,8 @@ IMAGES = [
     {"path": I + "grid_back.png", "size": [540, 440], "style": "panel", "color": "#2a2438", "outline": 3},
     {"path": K + "connector.png", "size": [64, 10], "style": "connector"},
     {"path": K + "badge.png", "size": [40, 40], "style": "badge"},
+    # A skill button's selection frame, just around its 96-point cell at scale 1.
+    {"path": K + "selection.png", "size": [108, 108], "style": "frame", "width": 5, "radius": 16},
 ] + [{"path": S + "tab_" + name + ".png", "size": [110, 80], "style": "tab", "kind": kind, "color": colour}
      for name, kind, colour in TABS]
 

@@ -158,9 +158,9 @@ def skill_button(name, icon, x, y, wall=False):
                     sprite("LayoutImages/Common/cell.png", Member="Background", Position=pair("50%", "50%")),
                     sprite(S + "icon_well.png", Member="Border", Position=pair("50%", "50%"), Scale=0.85),
                     sprite(icon, Member="Icon", Position=pair("50%", "50%")),
-                    sprite(S + "cell_border.png", Member="Selection", Position=pair("50%", "50%"),
-                           Scale=pair(0.62, 0.5)),
-                    # The badge sits on the top right corner: the icon's lower band carries the skill's name.
+                    # Drawn at its size: selecting bounces its scale down to 1.
+                    sprite(K + "selection.png", Member="Selection", Position=pair("50%", "50%")),
+                    # The badge sits on the top right corner, clear of the glyph.
                     node(Member="Badge", ContentSize=pair(40, 40), Anchor=pair(0.5, 0.5), Position=pair(84, 84),
                          children=[sprite(K + "badge.png", Position=pair("50%", "50%")),
                                    node("Label", Member="Level", Font=TITLE_FONT, Text="1", Alignment="Center",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,8 +191,8 @@ TEST_F(SkillsSceneTest, QuickAccessPlacesAreSwappedAndSavedPerHero) {
     }
 }
 
-// The skill icons carry their names along their lower band (tools/artgen draws them there): the
-// level badge of every tree's buttons stays clear of it.
+// The level badge of every tree's buttons stays clear of the icons' lower band, where a glyph's
+// foot sits.
 TEST_F(SkillsSceneTest, TheLevelBadgeLeavesTheNameOnTheIconClear) {
     SkillsScene* screen = open();
     ASSERT_NE(screen, nullptr);
@@ -213,6 +214,59 @@ TEST_F(SkillsSceneTest, TheLevelBadgeLeavesTheNameOnTheIconClear) {
                                     icon.size.height * NAME_BAND_SHARE);
             EXPECT_FALSE(band.intersectsRect(worldBox(button->getBadge())))
                 << hero << ": " << button->getSkill()->getName();
+        }
+    }
+}
+
+// The icons carry no words: the pad's title names the selected skill, in the player's language,
+// for every button of every hero's tree.
+TEST_F(SkillsSceneTest, ThePadNamesEverySkillInTheCurrentLanguage) {
+    std::map<std::string, std::string> english;
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        Localization::getInstance()->setLanguage(language);
+        SkillsScene* screen = open();
+        ASSERT_NE(screen, nullptr);
+        for (const char* hero : {"Witcher", "Gnome", "Wizard"}) {
+            screen->didSelectHero(hero);
+            ASSERT_FALSE(screen->getSkillButtons().empty()) << hero;
+            for (SkillButton* button : screen->getSkillButtons()) {
+                const std::string& name = button->getSkill()->getName();
+                screen->selectSkill(button);
+                const std::string title = screen->getDescriptionPad()->getTitleLabel()->getString();
+                EXPECT_FALSE(title.empty()) << name;
+                EXPECT_EQ(title.find(name), std::string::npos) << name << " shows its key: " << title;
+                if (std::string(language) == "en")
+                    english[name] = title;
+                else
+                    EXPECT_NE(title, english[name]) << name << " is not translated";
+            }
+        }
+        screen->removeFromParent();
+    }
+    Localization::getInstance()->setLanguage("en");
+}
+
+// Once its bounce has settled, the selection frame rings the button it marks: no smaller than the
+// button and only a little larger, on every button of every tree.
+TEST_F(SkillsSceneTest, TheSelectionFrameFitsTheButtonItMarks) {
+    SkillsScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    constexpr float MARGIN = 12;  // the frame's reach beyond the button on each side, at most
+    for (const char* hero : {"Witcher", "Gnome", "Wizard"}) {
+        screen->didSelectHero(hero);
+        for (SkillButton* button : screen->getSkillButtons()) {
+            const std::string& name = button->getSkill()->getName();
+            screen->selectSkill(button);
+            frames(static_cast<int>(SkillButton::SELECTION_SECONDS * 60) + 5);
+            engine::Node* frame = button->getSelectionFrame();
+            ASSERT_NE(frame, nullptr) << name;
+            EXPECT_TRUE(frame->isVisible()) << name;
+            const engine::Size size = button->getContentSize();
+            const engine::Rect box = frame->getBoundingBox();  // in the button's space
+            for (const float reach : {size.width - box.size.width, size.height - box.size.height})
+                EXPECT_TRUE(reach <= 0 && reach >= -2 * MARGIN)
+                    << name << ": " << box.size.width << " x " << box.size.height << " around " << size.width;
         }
     }
 }

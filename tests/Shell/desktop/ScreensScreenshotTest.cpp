@@ -46,10 +46,12 @@ const engine::Vec2 GRID_FIRST{538, 582}, CHEAPEST_ARMOUR{139, 420};
 // the wall's column at x = 704.
 const engine::Vec2 MARKSMAN{114, 553}, PIERCING{114, 428}, TIME{284, 553}, STONEWORK{454, 303},
     BULWARK{704, 553}, HAWKEYE{114, 303};
-// The level badge on the icon's top right corner, clear of the name along its bottom.
+// The level badge on the icon's top right corner, clear of the icon's lower band.
 const engine::Vec2 BADGE_OFFSET{36, 36};
-// The button names under the icons: white when the skill can be upgraded, gray when not.
-const engine::Vec2 NAME_OFFSET{0, -28};
+const engine::Vec2 LOWER_BAND_OFFSET{0, -28};
+// The icons carry no words; a skill that can be upgraded shows its glyph lit, one that cannot
+// shows it dimmed by the gray tint.
+const float GLYPH_HALF = 30;
 
 bool coloured(Rgb c) {
     return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 40;
@@ -59,6 +61,10 @@ bool gray(Rgb c) {
 }
 bool white(Rgb c) {
     return c.r > 235 && c.g > 235 && c.b > 235;
+}
+// A glyph under the white tint of an available skill; the gray tint keeps it below this.
+bool lit(Rgb c) {
+    return c.r + c.g + c.b > 300;
 }
 bool potionRed(Rgb c) {
     return c.r > 180 && c.g < 140 && c.b < 150;
@@ -239,16 +245,21 @@ TEST_F(ScreensScreenshotTest, AnUpgradeShowsTheLevelBadgeAndPaysOnce) {
     play("skills-upgraded", "", toSkills + tap(540, MARKSMAN) + tap(570, SKILLS_UPGRADE), 640, after);
     if (HasFatalFailure() || IsSkipped()) return;
     // "Piercing" needs level 1 of "Marksman"; "Marksman" and "Time" need nothing.
-    EXPECT_GT(before.count(MARKSMAN + NAME_OFFSET, 30, 6, white), 30) << "Marksman can be upgraded";
-    EXPECT_EQ(before.count(PIERCING + NAME_OFFSET, 30, 6, white), 0) << "Piercing cannot yet";
+    EXPECT_GT(before.count(MARKSMAN, GLYPH_HALF, GLYPH_HALF, lit), 150) << "Marksman can be upgraded";
+    EXPECT_EQ(before.count(PIERCING, GLYPH_HALF, GLYPH_HALF, lit), 0) << "Piercing cannot yet";
     EXPECT_EQ(before.count(MARKSMAN + BADGE_OFFSET, 14, 14, badgeBlue), 0) << "Marksman at level 0";
     EXPECT_GT(before.count(TIME + BADGE_OFFSET, 14, 14, badgeBlue), 150) << "the starting skill's badge";
-    EXPECT_EQ(before.count(TIME + NAME_OFFSET, 30, 6, badgeBlue), 0) << "the badge leaves \"Time\" whole";
+    EXPECT_EQ(before.count(TIME + LOWER_BAND_OFFSET, 30, 6, badgeBlue), 0) << "the badge keeps to its corner";
 
     EXPECT_GT(after.count(MARKSMAN + BADGE_OFFSET, 14, 14, badgeBlue), 150) << "the badge \"1\"";
-    EXPECT_EQ(after.count(MARKSMAN + NAME_OFFSET, 30, 6, badgeBlue), 0) << "the badge leaves the name whole";
-    EXPECT_GT(after.count(PIERCING + NAME_OFFSET, 30, 6, white), 30) << "Piercing now open";
-    EXPECT_EQ(after.count(HAWKEYE + NAME_OFFSET, 30, 6, white), 0);
+    EXPECT_EQ(after.count(MARKSMAN + LOWER_BAND_OFFSET, 30, 6, badgeBlue), 0)
+        << "the badge keeps to its corner";
+    EXPECT_GT(after.count(PIERCING, GLYPH_HALF, GLYPH_HALF, lit), 150) << "Piercing now open";
+    EXPECT_EQ(after.count(HAWKEYE, GLYPH_HALF, GLYPH_HALF, lit), 0);
+    // The selection frame rings the selected button (96 points) just outside its cell, no wider.
+    EXPECT_GT(after.count(MARKSMAN + engine::Vec2(-52, 0), 3, 30, white), 60) << "the frame's left side";
+    EXPECT_EQ(after.count(MARKSMAN + engine::Vec2(-75, 0), 12, 40, white), 0) << "nothing further out";
+    EXPECT_EQ(after.count(MARKSMAN + engine::Vec2(0, 85), 40, 12, white), 0) << "nor above";
     EXPECT_LT(savedCoins("skills-upgraded"), 5000);
     EXPECT_GE(savedCoins("skills-upgraded"), 0);
 }
@@ -259,7 +270,7 @@ TEST_F(ScreensScreenshotTest, BackOnTheSkillsScreenReturnsToTheCampaign) {
     if (HasFatalFailure() || IsSkipped()) return;
     const auto activeRed = [](Rgb c) { return c.r > c.g + 80 && c.r > c.b + 80; };
     EXPECT_GT(shot.count(MARKER_1_1, 18, 18, activeRed), 300) << "the first level's marker";
-    EXPECT_EQ(shot.count(MARKSMAN + NAME_OFFSET, 30, 6, connectorGold), 0);
+    EXPECT_EQ(shot.count(MARKSMAN + LOWER_BAND_OFFSET, 30, 6, connectorGold), 0);
     EXPECT_EQ(shot.count((MARKSMAN + PIERCING) * 0.5f, 8, 10, connectorGold), 0) << "no tree left";
 }
 
