@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Plays every level of a chapter with each hero over seeds 1..N with the autoplay player, headless,
-and prints a table: wins, mean battle time, mean wall health left.
+and prints a table: wins, mean battle time, mean wall health left; then the mean wall left of each
+level over the heroes.
 
     python3 tools/balance/balance.py [--chapter 1] [--seeds 3] [--heroes Witcher,Gnome,Wizard]
                                      [--binary build/test/wallwarden] [--frames 60000]
@@ -47,7 +48,9 @@ def main():
         sys.exit(f"no {args.binary}: build the game first (./test builds it)")
     print("| Level | Hero | Wins | Unfinished | Mean time (s) | Mean wall left |")
     print("|---|---|---|---|---|---|")
+    by_level = []
     for level in levels_of(root, args.chapter):
+        walls = []
         for hero in args.heroes.split(","):
             results = [play(args.binary, level, hero, seed, args.frames) for seed in range(1, args.seeds + 1)]
             ended = [r for r in results if r]
@@ -56,6 +59,11 @@ def main():
             wall = sum(r["wall"] / r["wallMax"] for r in ended if r["wallMax"]) / len(ended) if ended else 0
             print(f"| {level} | {hero} | {wins}/{args.seeds} | {args.seeds - len(ended)} | {time:.1f} | "
                   f"{100 * wall:.0f} % |", flush=True)
+            walls.append(wall)
+        by_level.append(f"{level} {100 * sum(walls) / len(walls):.1f} %")
+    # The chapter should leave less wall level after level: the unrounded means show each step.
+    print()
+    print("Mean wall left over the heroes, by level: " + ", ".join(by_level) + ".")
 
 
 if __name__ == "__main__":

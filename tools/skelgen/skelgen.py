@@ -260,7 +260,8 @@ def skeleton(palette, weapon):
         {"name": "rightLeg", "bone": "rightLeg", "attachment": "leg"},
         {"name": "body", "bone": "torso", "attachment": "body"},
         {"name": "head", "bone": "Head", "attachment": "head"},
-        {"name": "weapon", "bone": "rightHand", "attachment": "weapon/" + weapon},
+        # A monster that fights with its own body (fists, a burst) holds nothing.
+        {"name": "weapon", "bone": "rightHand", **({"attachment": "weapon/" + weapon} if weapon else {})},
         {"name": "rightArm", "bone": "RightShoulder", "attachment": "arm"},
         {"name": "hitbox", "bone": "root", "attachment": "hitbox"},
     ]
@@ -464,14 +465,14 @@ CHARACTERS = {
                 "eyes": (80, 220, 250), "armsForward": 50}, "Staff"),
     # A bomber: a barrel-bellied runner in orange rags that bursts at the wall.
     "Bomber": ({"facing": -1, "skin": (190, 150, 100), "cloth": (220, 120, 30), "metal": (80, 80, 80),
-                "eyes": (255, 60, 30), "armsForward": 60, "selfExplosion": True}, "Axe"),
+                "eyes": (255, 60, 30), "armsForward": 60, "selfExplosion": True}, None),
     # The boss of the first chapter: a stone giant that cracks as it is hurt and crumbles at its end.
     "StoneGiant": ({"facing": -1, "skin": (150, 150, 160), "cloth": (90, 90, 110), "metal": (120, 120, 130),
                     "eyes": (255, 120, 40), "armsForward": 15, "hurtAnimations": True, "bossDeath": True,
                     "alts": [{"name": "Whole", "skin": (150, 150, 160), "cloth": (90, 90, 110)},
                              {"name": "Cracked", "skin": (135, 132, 140), "cloth": (80, 78, 96), "wounds": 3},
                              {"name": "Crumbling", "skin": (118, 112, 118), "cloth": (70, 66, 80), "wounds": 6}]},
-                   "Axe"),
+                   None),
     # A hooded caster that blinks about the field.
     "Blinker": ({"facing": -1, "skin": (200, 170, 210), "cloth": (100, 60, 130), "metal": (170, 140, 200),
                  "eyes": (250, 240, 120), "armsForward": 40}, "Sword"),

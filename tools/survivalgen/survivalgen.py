@@ -29,7 +29,7 @@ def _entry(kind, keys):
     entry = {"Type": unit_type or "Monsters", "Skin": skin}
     for name, value in keys.items():
         key = KEYS[name]
-        entry[key] = float(value) if key in REAL_KEYS else value
+        entry[key] = round(float(value), 3) if key in REAL_KEYS else value
     return entry
 
 
@@ -50,6 +50,11 @@ def pack(kind, low, high, max_delay, **keys):
     entry["MinCount"] = low
     entry["MaxCount"] = high
     return entry
+
+
+def rush(kind, count, start, spacing, line):
+    """`count` monsters one after another down physical line `line` (a group cannot keep its line)."""
+    return [one(kind, start + i * spacing, line, keep=True) for i in range(count)]
 
 
 def wave(duration, *entries):
@@ -178,8 +183,8 @@ GROUP_4 = {
 }
 
 # Group 5: the stone giant and everything the bestiary has. Its boss waves are built to break the
-# wall: a crowd of bombers rushes down one line, at one wall part, faster than it can be repaired,
-# so a run ends there in defeat unless the hero holds them all off.
+# wall: giants and files of bombers go for one wall part (lines 0 and 1), faster than it can be
+# repaired, so a run ends there in defeat unless the hero holds them all off.
 GROUP_5 = {
     "Waves": [
         wave(24, pack("Ogre", 2, 2, 3), pack("Bomber", 4, 5, 4), one("Shaman", 1, 3)),
@@ -198,10 +203,10 @@ GROUP_5 = {
     "WavesCount": 4,
     "BossWaves": [
         wave(40, one(GIANT, 1, 2, keep=True, bar=True), pack("Spitter", 3, 4, 3), pack("Zombie", 5, 6, 5, start=6),
-             one("Shaman", 8, 4), pack("Bomber", 8, 10, 2, start=14, lines="2")),
-        wave(40, one(GIANT, 1, 1, keep=True, bar=True), one(GIANT, 10, 4, keep=True, bar=True),
-             one("BroodMother", 4, 3, bar=True), pack("Bomber", 10, 12, 2, start=6, lines="0"),
-             pack("Bomber", 10, 12, 2, start=16, lines="5"), pack("Ogre", 2, 2, 4, start=12)),
+             one("Shaman", 8, 4), *rush("Bomber", 8, 14, 0.4, 3)),
+        wave(60, *rush(GIANT, 4, 1, 1.5, 0), one(GIANT, 4, 1, keep=True, bar=True), one("BroodMother", 4, 3, bar=True),
+             *rush("Ogre", 3, 10, 1, 1), *rush("Bomber", 10, 6, 0.3, 1), *rush("Bomber", 10, 18, 0.3, 0),
+             pack("Spitter", 4, 5, 4, start=8)),
     ],
 }
 
@@ -269,10 +274,13 @@ def describe(index, group, met):
     health = sum(template_health(t) for t in templates) / len(templates)
     bosses = group.get("BossWaves", [])
     boss = f", {len(bosses)} boss waves of {sum(template_health(t) for t in bosses):.0f}" if bosses else ""
-    new = sorted(kind.split("/")[1] for kind in certain_kinds(group) - met)
+    certain = certain_kinds(group)
+    possible = {kind for value in group.values() if isinstance(value, list) for t in value for kind in kinds_of(t)}
+    new = sorted(kind.split("/")[1] for kind in certain - met)
+    maybe = sorted(kind.split("/")[1] for kind in possible - certain - met)
     sizes = "/".join(str(len(group[key])) for key in lists_of(group))
     return (f"group {index}: {group.get('WavesCount', 5)} of {sizes} templates, {health:.0f} health a wave{boss}; "
-            f"first meets {', '.join(new) or 'nothing new'}")
+            f"always meets {', '.join(new) or 'nothing new'}" + (f", may meet {', '.join(maybe)}" if maybe else ""))
 
 
 def main():

@@ -224,9 +224,9 @@ TEST_F(MonsterPrefabsTest, StoneGiantCracksAtEachThirdAndCollapsesAtItsEnd) {
     int deaths = 0;
     EventSubscription deathEvents = listenEvent(GameEvents::UNIT_DEATH, [&deaths](Node*) { ++deaths; });
 
-    Node* giant = spawnFile("Units/Bosses/StoneGiant.plist");
+    const engine::RefPtr<Node> giant = spawnFile("Units/Bosses/StoneGiant.plist");  // held past its removal
     ASSERT_NE(giant, nullptr);
-    auto* skeleton = static_cast<engine::SkeletonAnimation*>(giant);
+    auto* skeleton = static_cast<engine::SkeletonAnimation*>(giant.get());
     auto* health = findComponent<HealthComponent>(giant);
     auto* animation = findComponent<AnimationComponent>(giant);
     auto* effects = findComponent<EffectsComponent>(giant);
