@@ -373,10 +373,11 @@ def draw_bar_back(ctx, w, h, look):
 
 
 def draw_status_portrait(ctx, w, h, look):
-    # The status bar shows a hero's own face (hero_art.py) where there is one.
+    # The status bar shows a hero's own face (hero_art.py) where there is one, without words: the
+    # battle is played in every language.
     face = hero_art.look_of(look.get("label", ""))
     if face:
-        hero_art.draw_hero_portrait(ctx, w, h, face)
+        hero_art.draw_hero_portrait(ctx, w, h, dict(face, named=False, band=False))
     else:
         draw_portrait(ctx, w, h, look)
 

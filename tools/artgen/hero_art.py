@@ -105,10 +105,11 @@ def draw_hero_portrait(ctx, w, h, look):
             fill_and_outline(ctx, (1, 0.9, 0.45), (0.6, 0.45, 0.1), 1.5)
     ctx.restore()
     # The hero selector writes the translated name over its portraits ("named": False), on a dark
-    # band that keeps it legible over the clothes.
+    # band that keeps it legible over the clothes; the battle's status bar shows the bare face
+    # ("band": False).
     if look.get("named", True):
         text(ctx, look["name"], w / 2, h * 0.88, h * 0.13, max_width=w * 0.8)
-    else:
+    elif look.get("band", True):
         rounded_rect(ctx, w * 0.08, h * 0.78, w * 0.84, h * 0.17, h * 0.06)
         ctx.set_source_rgba(0.06, 0.05, 0.08, 0.6)
         ctx.fill()
