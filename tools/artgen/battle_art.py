@@ -51,15 +51,19 @@ def draw_cave_back(ctx, w, h, look):
     ctx.fill()
 
 
-def ground_outline(ctx, w, h):
-    # The floor's far edge is uneven: the stencil and the ground share this outline.
+def far_edge(ctx, w, h, corner, steps, height):
+    # The floor's far edge is uneven: a field's stencil and ground share its outline, `height(step)`
+    # points below the picture's top at each of `steps` equal steps across.
     ctx.move_to(0, h)
-    ctx.line_to(0, 10)
-    for step in range(33):
-        x = w * step / 32.0
-        ctx.line_to(x, 6 + 6 * math.sin(step * 1.3) + 4 * math.sin(step * 0.41))
+    ctx.line_to(0, corner)
+    for step in range(steps + 1):
+        ctx.line_to(w * step / float(steps), height(step))
     ctx.line_to(w, h)
     ctx.close_path()
+
+
+def ground_outline(ctx, w, h):
+    far_edge(ctx, w, h, 10, 32, lambda step: 6 + 6 * math.sin(step * 1.3) + 4 * math.sin(step * 0.41))
 
 
 def draw_cave_ground(ctx, w, h, look):
@@ -77,35 +81,17 @@ def draw_cave_ground(ctx, w, h, look):
         ctx.restore()
         ctx.set_source_rgba(0.15, 0.12, 0.1, 0.35)
         ctx.fill()
-    ctx.set_source_rgba(1, 1, 1, 0.06)
-    ctx.set_line_width(2)
-    for lane in range(1, 6):
-        y = h - lane * h / 6.0
-        ctx.move_to(0, y)
-        ctx.line_to(w, y)
-    ctx.stroke()
+    lane_seams(ctx, w, h, 0.06)
 
 
 def forest_outline(ctx, w, h):
     # The grass ends at a hedge of bushes: a row of round tops along the far edge.
-    ctx.move_to(0, h)
-    ctx.line_to(0, 14)
-    for step in range(41):
-        x = w * step / 40.0
-        ctx.line_to(x, 12 + 7 * abs(math.sin(step * 0.9)) + 3 * math.sin(step * 0.37))
-    ctx.line_to(w, h)
-    ctx.close_path()
+    far_edge(ctx, w, h, 14, 40, lambda step: 12 + 7 * abs(math.sin(step * 0.9)) + 3 * math.sin(step * 0.37))
 
 
 def cemetery_outline(ctx, w, h):
     # Trodden earth up to a low, gently rolling rise.
-    ctx.move_to(0, h)
-    ctx.line_to(0, 8)
-    for step in range(25):
-        x = w * step / 24.0
-        ctx.line_to(x, 8 + 5 * math.sin(step * 0.7) + 3 * math.sin(step * 1.9))
-    ctx.line_to(w, h)
-    ctx.close_path()
+    far_edge(ctx, w, h, 8, 24, lambda step: 8 + 5 * math.sin(step * 0.7) + 3 * math.sin(step * 1.9))
 
 
 OUTLINES = {"cave": ground_outline, "forest": forest_outline, "cemetery": cemetery_outline}
