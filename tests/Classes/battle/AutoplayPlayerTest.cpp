@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
+#include "BattleWorldFixture.h"
 #include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/Random.h"
@@ -111,22 +112,14 @@ TEST(AutoplayAimTest, TheFingerGoesOnTheBodyClearOfButtons) {
 
 // A battle over the shipped content and the fixture monsters, played by the autoplay player
 // through the input queue, as the shell delivers it at the start of each frame.
-class AutoplayBattleTest : public battletest::SceneFixture {
+class AutoplayBattleTest : public battletest::BattleWorldFixture {
 protected:
     engine::ManualClock clock;
     engine::ScopedClock clockInUse{clock};
 
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::FileUtils::getInstance().setSearchPaths(
-            {std::string(WW_SOURCE_DIR) + "/tests/fixtures/battle/",
-             std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ww::ValueCache::getInstance().clear();
-        ww::Profile::resetForTests();
-        ww::GameRegistry::registerComponents();
-        ww::GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
-        ww::seedRandom(7);
-        ww::GameScene::setLineOrderSeed(11);
+        setUpBattleWorld(fixtureThenShipped());
         engine::InputQueue::getInstance().clear();
         director().setFrameInputHandler([] { engine::InputQueue::getInstance().dispatchQueued(); });
         repairs = ww::listenEvent(ww::GameEvents::FIX_BARRIER, [this] { ++repairCount; });
@@ -136,12 +129,7 @@ protected:
         battle = nullptr;
         SceneFixture::TearDown();
         engine::InputQueue::getInstance().clear();
-        ww::GameScene::clearLineOrderSeed();
-        ww::PhysicsSystem::getInstance().stopSimulation();
-        ww::PhysicsSystem::getInstance().destroyBodies();
-        ww::TeamComponent::reset();
-        ww::Profile::resetForTests();
-        ww::ValueCache::getInstance().clear();
+        tearDownBattleWorld();
     }
     // A level on the cave whose waves bring these monsters (type, line) a second in.
     ww::GameScene* enter(const std::vector<std::pair<const char*, int>>& monsters) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BattleTestSupport.h"
+#include "BattleWorldFixture.h"
 #include "Classes/progression/SkillTestSupport.h"
 #include "Engine/platform/TempDir.h"
 #include "app/GameRegistry.h"
@@ -48,32 +49,21 @@ Level* quietLevel() {
 }
 
 // A battle over the shipped content, with skill files of the test's own in front of it.
-class BattleSkillsTest : public battletest::SceneFixture {
+class BattleSkillsTest : public battletest::BattleWorldFixture {
 protected:
     engine::ManualClock clock;
     engine::ScopedClock clockInUse{clock};
 
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::FileUtils::getInstance().setSearchPaths(
-            {data_ / "", std::string(WW_SOURCE_DIR) + "/tests/fixtures/battle/",
-             std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ValueCache::getInstance().clear();
-        Profile::resetForTests();
-        GameRegistry::registerComponents();
-        GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
-        seedRandom(7);
-        GameScene::setLineOrderSeed(11);
+        std::vector<std::string> paths = fixtureThenShipped();
+        paths.insert(paths.begin(), data_ / "");
+        setUpBattleWorld(paths);
     }
     void TearDown() override {
         battle = nullptr;
         SceneFixture::TearDown();
-        GameScene::clearLineOrderSeed();
-        PhysicsSystem::getInstance().stopSimulation();
-        PhysicsSystem::getInstance().destroyBodies();
-        TeamComponent::reset();
-        Profile::resetForTests();
-        ValueCache::getInstance().clear();
+        tearDownBattleWorld();
     }
     void writeData(const std::string& relative, const VariantMap& dictionary) {
         engine::FileUtils::getInstance().writeValueMapToFile(dictionary, data_ / relative);

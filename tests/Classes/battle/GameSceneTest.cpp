@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
+#include "BattleWorldFixture.h"
 #include "Classes/bridges/RecordingGameServices.h"
 #include "Classes/progression/TaskTestSupport.h"
 #include "actions/Actions.h"
@@ -112,26 +113,18 @@ Level* makeLevel(VariantList waves, std::string mode = "KILL_ALL", float time = 
 }
 
 // The battle over the shipped content and the fixture monsters, with a fresh profile.
-class GameSceneTest : public battletest::SceneFixture {
+class GameSceneTest : public battletest::BattleWorldFixture {
 protected:
     engine::ManualClock clock;
     engine::ScopedClock clockInUse{clock};
 
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::FileUtils::getInstance().setSearchPaths(
-            {std::string(WW_SOURCE_DIR) + "/tests/fixtures/battle/",
-             std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ValueCache::getInstance().clear();
-        Profile::resetForTests();
-        GameRegistry::registerComponents();
-        GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
+        setUpBattleWorld(fixtureThenShipped());
         // The item sheets the launch loads: the victory screen shows the won potions' icons.
         for (const char* sheet : {"Images/Potions.plist", "Images/InventoryItems.plist",
                                   "Images/InventoryItems2.plist", "Images/InventoryItems3.plist"})
             engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-        seedRandom(7);
-        GameScene::setLineOrderSeed(11);
         subscriptions.push_back(
             listenEvent(GameEvents::VICTORY, [this](const std::string&) { events.push_back("Victory"); }));
         subscriptions.push_back(listenEvent(GameEvents::GAME_OVER, [this] { events.push_back("GameOver"); }));
@@ -145,12 +138,7 @@ protected:
         subscriptions.clear();
         battle = nullptr;
         SceneFixture::TearDown();
-        GameScene::clearLineOrderSeed();
-        PhysicsSystem::getInstance().stopSimulation();
-        PhysicsSystem::getInstance().destroyBodies();
-        TeamComponent::reset();
-        Profile::resetForTests();
-        ValueCache::getInstance().clear();
+        tearDownBattleWorld();
     }
     // Pushes the battle over the test scene, as the loading screen does.
     GameScene* enter(Level* level) {

@@ -7,6 +7,7 @@
 
 #include "../progression/ProfileTestFixture.h"
 #include "BattleTestSupport.h"
+#include "BattleWorldFixture.h"
 #include "app/Collections.h"
 #include "app/FileUtilsExtension.h"
 #include "app/Random.h"
@@ -190,7 +191,7 @@ namespace {
 // A survival battle over the shipped content, played by the autoplay player with the developer
 // keys on: every few seconds K clears the field, as a player with --dev may, so that each wave
 // is brought forward and one run passes through every group in a few battle minutes.
-class SurvivalRunTest : public battletest::SceneFixture, public ::testing::WithParamInterface<long> {
+class SurvivalRunTest : public battletest::BattleWorldFixture, public ::testing::WithParamInterface<long> {
 protected:
     static constexpr float CLEAR_EVERY_SECONDS = 6;
     static constexpr float MAX_BATTLE_SECONDS = 1200;
@@ -201,12 +202,9 @@ protected:
             {std::string(WW_SOURCE_DIR) + "/GameResources/",
              std::string(WW_BINARY_DIR) + "/generated-resources/"});
         FileUtilsExtension::getInstance().resetDirectoryIndex();
-        ValueCache::getInstance().clear();
-        Profile::resetForTests();
-        GameRegistry::registerComponents();
+        setUpBattleWorld({});
         ComponentsLoader::getInstance().setActionBuilder(
             [](const engine::Variant& entry) { return ActionsLoader::getInstance().createAction(entry); });
-        GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
         // The autoplay player's touches go through the input queue, as in the shell's frame loop.
         director().setFrameInputHandler([] { engine::InputQueue::getInstance().dispatchQueued(); });
         GameScene::setDevKeysEnabled(true);
@@ -217,12 +215,7 @@ protected:
         SceneFixture::TearDown();
         GameScene::setDevKeysEnabled(false);
         ComponentsLoader::getInstance().setActionBuilder(nullptr);
-        GameScene::clearLineOrderSeed();
-        PhysicsSystem::getInstance().stopSimulation();
-        PhysicsSystem::getInstance().destroyBodies();
-        TeamComponent::reset();
-        Profile::resetForTests();
-        ValueCache::getInstance().clear();
+        tearDownBattleWorld();
         FileUtilsExtension::getInstance().resetDirectoryIndex();
     }
     // The kinds (prefab names) the waves of the level send.

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
+#include "BattleWorldFixture.h"
+#include "app/ChapterIntroListener.h"
 #include "app/EventDispatcherHelper.h"
 #include "app/FileUtilsExtension.h"
 #include "app/GameEvent.h"
 #include "app/GameEvents.h"
-#include "app/ChapterIntroListener.h"
 #include "app/GameListenersHolder.h"
 #include "app/InfoDialogScreen.h"
 #include "app/Localization.h"
@@ -81,7 +82,7 @@ Level* makeLevel() {
 
 // A battle over the shipped content and the fixture monsters with only the tutorials under test
 // registered (in a holder of the test's own).
-class TutorialBattleTest : public battletest::SceneFixture {
+class TutorialBattleTest : public battletest::BattleWorldFixture {
 protected:
     engine::ManualClock clock;
     engine::ScopedClock clockInUse{clock};
@@ -90,24 +91,14 @@ protected:
         SceneFixture::SetUp();
         useShippedTexts({std::string(WW_SOURCE_DIR) + "/tests/fixtures/battle/",
                          std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ValueCache::getInstance().clear();
-        Profile::resetForTests();
-        GameRegistry::registerComponents();
-        GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
-        seedRandom(7);
-        GameScene::setLineOrderSeed(11);
+        setUpBattleWorld({});
     }
     void TearDown() override {
         holder.reset();
         battle = nullptr;
         SceneFixture::TearDown();
         FileUtilsExtension::getInstance().resetDirectoryIndex();
-        GameScene::clearLineOrderSeed();
-        PhysicsSystem::getInstance().stopSimulation();
-        PhysicsSystem::getInstance().destroyBodies();
-        TeamComponent::reset();
-        Profile::resetForTests();
-        ValueCache::getInstance().clear();
+        tearDownBattleWorld();
     }
     template <class T>
     T* add() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/battle/BattleTestSupport.h"
+#include "Classes/battle/BattleWorldFixture.h"
 #include "app/GameEvent.h"
 #include "app/GameEvents.h"
 #include "app/GameRegistry.h"
@@ -73,19 +74,11 @@ VariantMap instantSpell(const char* type,
 }
 
 // A battle over the shipped content with the fixture monsters; units for the effects come from it.
-class BattleEffectsTest : public battletest::SceneFixture {
+class BattleEffectsTest : public battletest::BattleWorldFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        engine::FileUtils::getInstance().setSearchPaths(
-            {std::string(WW_SOURCE_DIR) + "/tests/fixtures/battle/",
-             std::string(WW_SOURCE_DIR) + "/GameResources/"});
-        ValueCache::getInstance().clear();
-        Profile::resetForTests();
-        GameRegistry::registerComponents();
-        GB2ShapeCache::getInstance().addShapesWithFile("GamePhysics.plist");
-        seedRandom(7);
-        GameScene::setLineOrderSeed(11);
+        setUpBattleWorld(fixtureThenShipped());
         battle = GameScene::create(quietLevel());
         ASSERT_NE(battle, nullptr);
         director().pushScene(battle->wrapToScene());
@@ -94,12 +87,7 @@ protected:
     void TearDown() override {
         battle = nullptr;
         SceneFixture::TearDown();
-        GameScene::clearLineOrderSeed();
-        PhysicsSystem::getInstance().stopSimulation();
-        PhysicsSystem::getInstance().destroyBodies();
-        TeamComponent::reset();
-        Profile::resetForTests();
-        ValueCache::getInstance().clear();
+        tearDownBattleWorld();
         director().setTimeScale(1);
     }
     // A monster on the field with an effects component.
