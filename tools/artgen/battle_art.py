@@ -363,7 +363,7 @@ def draw_status_portrait(ctx, w, h, look):
     # battle is played in every language.
     face = hero_art.look_of(look.get("label", ""))
     if face:
-        hero_art.draw_hero_portrait(ctx, w, h, dict(face, named=False, band=False))
+        hero_art.draw_hero_portrait(ctx, w, h, dict(face, band=False))
     else:
         draw_portrait(ctx, w, h, look)
 

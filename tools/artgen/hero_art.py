@@ -2,7 +2,8 @@
 """Draws the heroes' portraits for the screens that pick or show a hero:
 "LayoutImages/Heroes/<Name>.png" (the hero selector's cells and the battle's status bar draw the
 same faces, see prepare_art.py and battle_art.py), head and shoulders in the colours of each hero's skeleton
-(tools/skelgen/hero_skeletons.py), on a framed gradient with the hero's name.
+(tools/skelgen/hero_skeletons.py), on a framed gradient; the screens write the hero's name in the
+player's language.
 
 Usage: /usr/bin/python3 tools/artgen/hero_art.py [GameResources directory]
 Uses the drawing helpers of artgen.py (cairo and PIL, from apt).
@@ -14,7 +15,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import artgen  # noqa: E402
-from artgen import fill_and_outline, rgb, rounded_rect, shade, text, vertical_gradient  # noqa: E402
+from artgen import fill_and_outline, rgb, rounded_rect, shade, vertical_gradient  # noqa: E402
 
 OUTLINE = (0.12, 0.09, 0.1)
 SIZE = (256, 256)
@@ -104,12 +105,10 @@ def draw_hero_portrait(ctx, w, h, look):
             ctx.arc(cx + r * sx, cy + r * sy, r * 0.1, 0, 2 * math.pi)
             fill_and_outline(ctx, (1, 0.9, 0.45), (0.6, 0.45, 0.1), 1.5)
     ctx.restore()
-    # The hero selector writes the translated name over its portraits ("named": False), on a dark
+    # The screens write the hero's name in the player's language: the hero selector over a dark
     # band that keeps it legible over the clothes; the battle's status bar shows the bare face
     # ("band": False).
-    if look.get("named", True):
-        text(ctx, look["name"], w / 2, h * 0.88, h * 0.13, max_width=w * 0.8)
-    elif look.get("band", True):
+    if look.get("band", True):
         rounded_rect(ctx, w * 0.08, h * 0.78, w * 0.84, h * 0.17, h * 0.06)
         ctx.set_source_rgba(0.06, 0.05, 0.08, 0.6)
         ctx.fill()
@@ -126,7 +125,8 @@ artgen.STYLES["hero_portrait"] = draw_hero_portrait
 def main(argv):
     root = argv[0] if argv else os.path.join(HERE, "..", "..", "GameResources")
     for look in HEROES:
-        entry = dict(look, style="hero_portrait", size=list(SIZE), path="LayoutImages/Heroes/%s.png" % look["name"])
+        entry = dict(look, style="hero_portrait", band=False, size=list(SIZE),
+                     path="LayoutImages/Heroes/%s.png" % look["name"])
         artgen.build_image(root, entry)
 
 

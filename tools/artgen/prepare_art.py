@@ -55,7 +55,7 @@ def draw_portrait(ctx, w, h, spec):
     # writes that in the player's language.
     look = hero_art.look_of(spec.get("label", ""))
     if look:
-        hero_art.draw_hero_portrait(ctx, w, h, dict(look, named=False))
+        hero_art.draw_hero_portrait(ctx, w, h, look)
     else:
         battle_art.draw_portrait(ctx, w, h, spec)
 
