@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -21,7 +22,16 @@ std::vector<Figure>& figures() {
     return list;
 }
 
-// Collects every run; the console output goes to stderr so that stdout holds only figures.
+// The middle of the samples: a benchmark repeated on a machine whose speed comes and goes is
+// judged by its typical run, not by one slowed by a neighbour.
+double median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    const std::size_t middle = samples.size() / 2;
+    return samples.size() % 2 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
+}
+
+// Collects every run (each repetition of a repeated benchmark under one name); the console
+// output goes to stderr so that stdout holds only figures.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     explicit CollectingReporter(Results& results) : results_(results) {}
@@ -29,11 +39,12 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
             Result& r = results_[run.benchmark_name()];
-            r.nanosecondsPerIteration =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond    ? 1.0
-                                             : run.time_unit == benchmark::kMicrosecond ? 1e3
-                                             : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                                        : 1e9);
+            r.samples.push_back(run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond    ? 1.0
+                                                             : run.time_unit == benchmark::kMicrosecond ? 1e3
+                                                             : run.time_unit == benchmark::kMillisecond
+                                                                 ? 1e6
+                                                                 : 1e9));
+            r.nanosecondsPerIteration = median(r.samples);
             for (const auto& [key, counter] : run.counters) r.counters[key] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);

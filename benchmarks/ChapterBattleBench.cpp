@@ -16,6 +16,9 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60;
 constexpr int MEASURED_FRAMES = 600;
+// Each a fresh battle; the figures take the median, so one run slowed by the machine does not
+// decide them.
+constexpr int REPETITIONS = 5;
 
 // A whole battle frame at scale: monsters on all six lines walking and fighting, the hero holding
 // its fire on the field so bolts are always in flight, the wall, physics, effects and spawning,
@@ -62,22 +65,23 @@ BENCHMARK(BM_CrowdedBattleFrame)
     ->Arg(300)
     ->Arg(600)
     ->Iterations(MEASURED_FRAMES)
+    ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 BENCH_FIGURE("battle_frame_us_300", [](const bench::Results& r) {
-    return bench::microseconds(r, "BM_CrowdedBattleFrame/300/iterations:600");
+    return bench::microseconds(r, "BM_CrowdedBattleFrame/300/iterations:600/repeats:5");
 });
 BENCH_FIGURE("battle_frame_us_600", [](const bench::Results& r) {
-    return bench::microseconds(r, "BM_CrowdedBattleFrame/600/iterations:600");
+    return bench::microseconds(r, "BM_CrowdedBattleFrame/600/iterations:600/repeats:5");
 });
 BENCH_FIGURE("battle_scale_600_over_300", [](const bench::Results& r) {
-    return bench::ratio(r, "BM_CrowdedBattleFrame/600/iterations:600",
-                        "BM_CrowdedBattleFrame/300/iterations:600");
+    return bench::ratio(r, "BM_CrowdedBattleFrame/600/iterations:600/repeats:5",
+                        "BM_CrowdedBattleFrame/300/iterations:600/repeats:5");
 });
 BENCH_FIGURE("battle_peak_rss_mb", [](const bench::Results& r) {
-    auto found = r.find("BM_CrowdedBattleFrame/600/iterations:600");
+    auto found = r.find("BM_CrowdedBattleFrame/600/iterations:600/repeats:5");
     if (found == r.end()) return 0.0;
     auto counter = found->second.counters.find("peak_rss_mb");
     return counter == found->second.counters.end() ? 0.0 : counter->second;

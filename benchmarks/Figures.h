@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 // Figures are the numbers ./bench prints, one "name: value" line each. A figure is computed
 // after all benchmarks ran, from their results (mean real time per iteration, in nanoseconds,
@@ -10,7 +11,8 @@
 namespace bench {
 
 struct Result {
-    double nanosecondsPerIteration = 0;
+    double nanosecondsPerIteration = 0;  // the median over the repetitions
+    std::vector<double> samples;         // one per repetition
     std::map<std::string, double> counters;
 };
 using Results = std::map<std::string, Result>;  // by benchmark name
