@@ -16,6 +16,7 @@
 #include "scene/Director.h"
 #include "screens/ConfirmationDialog.h"
 #include "screens/SettingsDialog.h"
+#include "support/ScreenGeometry.h"
 
 using namespace ww;
 
@@ -41,10 +42,7 @@ protected:
     void SetUp() override {
         WidgetSceneTest::SetUp();
         // The shipped languages come from the build's directory index.
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        FileUtilsExtension::getInstance().setDirectoryIndex(
-            files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-            files.getSearchPaths());
+        testsupport::useBuiltDirectoryIndex();
         GameRegistry::registerLayoutClasses();
         Localization::getInstance()->setLanguage("en");
         menu = MainMenuScene::createFromLayout();

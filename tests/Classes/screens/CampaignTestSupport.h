@@ -13,6 +13,7 @@
 #include "platform/FileUtils.h"
 #include "progression/Profile.h"
 #include "support/PlayedSounds.h"
+#include "support/ScreenGeometry.h"
 
 namespace campaigntest {
 
@@ -25,10 +26,7 @@ protected:
         auto backend = std::make_unique<engine::NullAudioBackend>();
         audio = backend.get();
         engine::AudioEngine::set(std::move(backend));
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        ww::FileUtilsExtension::getInstance().setDirectoryIndex(
-            files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-            files.getSearchPaths());
+        testsupport::useBuiltDirectoryIndex();
         ww::GameRegistry::registerLayoutClasses();
         ww::Localization::getInstance()->setLanguage("en");
         for (const char* sheet : {"LayoutImages/Map.plist", "LayoutImages/MapParts.plist",

@@ -14,6 +14,7 @@
 #include "platform/FileUtils.h"
 #include "progression/EnergyBar.h"
 #include "screens/HeroSelector.h"
+#include "support/ScreenGeometry.h"
 #include "support/TestNames.h"
 
 using namespace ww;
@@ -104,10 +105,7 @@ TEST_F(HeroSelectorTest, ShippedRowShowsTheCurrentHeroLitAndTheOthersDark) {
 // The portraits carry no names of their own: each one's label names its hero in the current
 // language, within the portrait's width, and greys with it.
 TEST_F(HeroSelectorTest, ShippedRowNamesEachHeroInTheCurrentLanguage) {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    FileUtilsExtension::getInstance().setDirectoryIndex(
-        files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-        files.getSearchPaths());
+    testsupport::useBuiltDirectoryIndex();
     struct Case {
         const char* language;
         std::vector<std::string> names;  // Witcher, Gnome, Wizard

@@ -20,6 +20,7 @@
 #include "screens/DecisionNode.h"
 #include "screens/ItemButton.h"
 #include "screens/QuestScene.h"
+#include "support/ScreenGeometry.h"
 
 using namespace ww;
 using engine::RefPtr;
@@ -302,10 +303,7 @@ TEST_F(QuestSceneTest, TheEndPulsesTapToCompleteAndTheFirstTapOnlyFinishes) {
 
 // The Russian words are wider than the screen at the title font's size.
 TEST_F(QuestSceneTest, TapToCompleteFitsBesideSkipInEveryLanguage) {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    FileUtilsExtension::getInstance().setDirectoryIndex(
-        files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-        files.getSearchPaths());
+    testsupport::useBuiltDirectoryIndex();
     for (const char* language : {"ru", "en"}) {  // "ru" first: setting the current language loads nothing
         SCOPED_TRACE(language);
         Localization::getInstance()->setLanguage(language);
@@ -326,16 +324,7 @@ TEST_F(QuestSceneTest, TapToCompleteFitsBesideSkipInEveryLanguage) {
 // The button in the corner stays legible in every language: its title as tall as a short word's
 // at the layout's size (no smaller than the speech text) and inside the button's face.
 TEST_F(QuestSceneTest, SkipTitleFitsItsButtonLegiblyInEveryLanguage) {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    FileUtilsExtension::getInstance().setDirectoryIndex(
-        files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-        files.getSearchPaths());
-    const auto worldBox = [](const engine::Node* node) {
-        const engine::Vec2 a = node->convertToWorldSpace({0, 0});
-        const engine::Vec2 b =
-            node->convertToWorldSpace({node->getContentSize().width, node->getContentSize().height});
-        return engine::Size(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    };
+    testsupport::useBuiltDirectoryIndex();
     constexpr float LEGIBLE_HEIGHT = 24;  // points: the "Skip" of the layout is about 33 high
     for (const char* language : {"ru", "en"}) {
         SCOPED_TRACE(language);
@@ -355,7 +344,8 @@ TEST_F(QuestSceneTest, SkipTitleFitsItsButtonLegiblyInEveryLanguage) {
         auto* title = engine::Label::asLabel(skip->getTitleLabel());
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->getString(), Localization::getInstance()->getString("Skip"));
-        const engine::Size shown = worldBox(title), face = worldBox(skip);
+        const engine::Size shown = testsupport::worldRect(title).size,
+                           face = testsupport::worldRect(skip).size;
         EXPECT_GE(shown.height, LEGIBLE_HEIGHT) << title->getString() << " shrunk to " << shown.height;
         EXPECT_LE(shown.width, face.width) << title->getString();
         EXPECT_LE(shown.height, face.height) << title->getString();
@@ -367,10 +357,7 @@ TEST_F(QuestSceneTest, SkipTitleFitsItsButtonLegiblyInEveryLanguage) {
 // than painted into the portrait; it moves and hides with the speaker, changes with the picture
 // while an animated change has the speaker out of sight, and is hidden for a nameless portrait.
 TEST_F(QuestSceneTest, TheNamePlateNamesTheSpeakerInTheCurrentLanguage) {
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    FileUtilsExtension::getInstance().setDirectoryIndex(
-        files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-        files.getSearchPaths());
+    testsupport::useBuiltDirectoryIndex();
     struct Case {
         const char* language;
         const char* captain;

@@ -16,6 +16,7 @@
 #include "scene/Director.h"
 #include "scene/Node.h"
 #include "support/PlayedSounds.h"
+#include "support/ScreenGeometry.h"
 
 namespace screenstest {
 
@@ -27,10 +28,7 @@ class ScreenSceneTest : public widgettest::WidgetSceneTest {
 protected:
     void SetUp() override {
         WidgetSceneTest::SetUp();
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        ww::FileUtilsExtension::getInstance().setDirectoryIndex(
-            files.getValueMapFromFile(WW_BINARY_DIR "/generated-resources/files_list.plist"),
-            files.getSearchPaths());
+        testsupport::useBuiltDirectoryIndex();
         reloadTexts();
         ww::GameRegistry::registerComponents();
         ww::GameRegistry::registerLayoutClasses();

@@ -21,6 +21,7 @@
 #include "progression/SkillsComponent.h"
 #include "screens/SkillButton.h"
 #include "screens/SkillsScene.h"
+#include "support/ScreenGeometry.h"
 
 using namespace ww;
 
@@ -196,23 +197,16 @@ TEST_F(SkillsSceneTest, QuickAccessPlacesAreSwappedAndSavedPerHero) {
 TEST_F(SkillsSceneTest, TheLevelBadgeLeavesTheNameOnTheIconClear) {
     SkillsScene* screen = open();
     ASSERT_NE(screen, nullptr);
-    const auto worldBox = [](const engine::Node* node) {
-        const engine::Rect box = node->getBoundingBox();
-        const engine::Vec2 a = node->getParent()->convertToWorldSpace(box.origin);
-        const engine::Vec2 b = node->getParent()->convertToWorldSpace(
-            box.origin + engine::Vec2(box.size.width, box.size.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
-    };
     constexpr float NAME_BAND_SHARE = 0.3f;  // of the icon's height, from its foot
     for (const char* hero : {"Witcher", "Gnome", "Wizard"}) {
         screen->didSelectHero(hero);
         ASSERT_FALSE(screen->getSkillButtons().empty()) << hero;
         for (SkillButton* button : screen->getSkillButtons()) {
             ASSERT_TRUE(button->getIcon() && button->getBadge());
-            const engine::Rect icon = worldBox(button->getIcon());
+            const engine::Rect icon = testsupport::worldRect(button->getIcon());
             const engine::Rect band(icon.getMinX(), icon.getMinY(), icon.size.width,
                                     icon.size.height * NAME_BAND_SHARE);
-            EXPECT_FALSE(band.intersectsRect(worldBox(button->getBadge())))
+            EXPECT_FALSE(band.intersectsRect(testsupport::worldRect(button->getBadge())))
                 << hero << ": " << button->getSkill()->getName();
         }
     }
@@ -274,12 +268,6 @@ TEST_F(SkillsSceneTest, TheSelectionFrameFitsTheButtonItMarks) {
 // The pad's action keeps its title legible and on the button's face in both languages ("Upgrade",
 // "Улучшить").
 TEST_F(SkillsSceneTest, TheUpgradeTitleFitsItsButtonInEveryLanguage) {
-    const auto worldBox = [](const engine::Node* node) {
-        const engine::Vec2 a = node->convertToWorldSpace({0, 0});
-        const engine::Vec2 b =
-            node->convertToWorldSpace({node->getContentSize().width, node->getContentSize().height});
-        return engine::Size(std::abs(b.x - a.x), std::abs(b.y - a.y));
-    };
     constexpr float LEGIBLE_HEIGHT = 24;    // points
     constexpr float ROUNDED_ENDS = 2 * 12;  // of the face, kept clear of the title
     for (const char* language : {"ru", "en"}) {
@@ -293,7 +281,8 @@ TEST_F(SkillsSceneTest, TheUpgradeTitleFitsItsButtonInEveryLanguage) {
         auto* title = engine::Label::asLabel(action->getTitleLabel());
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->getString(), Localization::getInstance()->getString("Upgrade"));
-        const engine::Size shown = worldBox(title), face = worldBox(action);
+        const engine::Size shown = testsupport::worldRect(title).size,
+                           face = testsupport::worldRect(action).size;
         EXPECT_GE(shown.height, LEGIBLE_HEIGHT) << title->getString();
         EXPECT_LE(shown.width, face.width - ROUNDED_ENDS) << title->getString();
         screen->removeFromParent();
