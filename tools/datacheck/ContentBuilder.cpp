@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ContentFiles.h"
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "battle/GameScene.h"
@@ -71,14 +72,8 @@ engine::VariantMap buildable(const engine::VariantMap& prefab) {
 }  // namespace
 
 std::vector<std::string> ContentBuilder::listPlists(const std::string& folder) const {
-    std::vector<std::string> files;
-    const fs::path base = fs::path(root_) / folder;
-    if (!fs::is_directory(base)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(base))
-        if (entry.is_regular_file() && entry.path().extension() == ".plist")
-            files.push_back(fs::relative(entry.path(), root_).generic_string());
+    std::vector<std::string> files = datacheck::listPlistFiles(root_, folder);
     std::erase_if(files, [this](const std::string& file) { return skipped_.count(file) != 0; });
-    std::sort(files.begin(), files.end());
     return files;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ContentFiles.h"
 #include "platform/Plist.h"
 
 namespace {
@@ -233,14 +234,7 @@ bool DataChecker::exists(const std::string& relative) const {
 }
 
 std::vector<std::string> DataChecker::listPlists(const std::string& folder) const {
-    std::vector<std::string> files;
-    const fs::path base = fs::path(root_) / folder;
-    if (!fs::is_directory(base)) return files;
-    for (const auto& entry : fs::recursive_directory_iterator(base))
-        if (entry.is_regular_file() && entry.path().extension() == ".plist")
-            files.push_back(fs::relative(entry.path(), root_).generic_string());
-    std::sort(files.begin(), files.end());
-    return files;
+    return datacheck::listPlistFiles(root_, folder);
 }
 
 bool DataChecker::readPlist(const std::string& relative, engine::Variant& out) {
