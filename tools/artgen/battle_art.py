@@ -97,6 +97,16 @@ def cemetery_outline(ctx, w, h):
 OUTLINES = {"cave": ground_outline, "forest": forest_outline, "cemetery": cemetery_outline}
 
 
+def outlined_ground(ctx, w, h, outline, far, near, edge):
+    # The ground's shape filled from its far colour to its near one, its far edge drawn.
+    outline(ctx, w, h)
+    ctx.set_source(vertical_gradient(0, h, far, near))
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*edge)
+    ctx.set_line_width(3)
+    ctx.stroke()
+
+
 def lane_seams(ctx, w, h, alpha):
     ctx.set_source_rgba(1, 1, 1, alpha)
     ctx.set_line_width(2)
@@ -143,12 +153,7 @@ def draw_forest_back(ctx, w, h, look):
 
 
 def draw_forest_ground(ctx, w, h, look):
-    forest_outline(ctx, w, h)
-    ctx.set_source(vertical_gradient(0, h, (0.28, 0.46, 0.2), (0.42, 0.6, 0.26)))
-    ctx.fill_preserve()
-    ctx.set_source_rgb(0.12, 0.24, 0.1)
-    ctx.set_line_width(3)
-    ctx.stroke()
+    outlined_ground(ctx, w, h, forest_outline, (0.28, 0.46, 0.2), (0.42, 0.6, 0.26), (0.12, 0.24, 0.1))
     # A trodden dirt track along each line, tufts of grass and a few flowers, by fixed rules.
     for lane in range(6):
         y = h - (lane + 0.5) * h / 6.0
@@ -255,12 +260,7 @@ def draw_cemetery_back(ctx, w, h, look):
 
 
 def draw_cemetery_ground(ctx, w, h, look):
-    cemetery_outline(ctx, w, h)
-    ctx.set_source(vertical_gradient(0, h, (0.22, 0.24, 0.2), (0.36, 0.34, 0.28)))
-    ctx.fill_preserve()
-    ctx.set_source_rgb(0.08, 0.09, 0.07)
-    ctx.set_line_width(3)
-    ctx.stroke()
+    outlined_ground(ctx, w, h, cemetery_outline, (0.22, 0.24, 0.2), (0.36, 0.34, 0.28), (0.08, 0.09, 0.07))
     # Grave mounds and flat slabs between the lines, then moss and gravel, by fixed rules.
     for i in range(14):
         x = 380 + (i * 263 % 601) / 601.0 * (w - 420)
