@@ -192,9 +192,7 @@ float QuestScene::setRightSpeakerSprite(const std::string& path, bool animated) 
 
 void QuestScene::showSpeakerName(const NamePlate& name, const std::string& path) {
     // The portrait's file name names the speaker: "LayoutImages/Quest/Elder.png" is "Elder".
-    const std::size_t slash = path.find_last_of('/');
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string key = std::string(SPEAKER_NAMES_GROUP) + "/" + file.substr(0, file.rfind('.'));
+    const std::string key = std::string(SPEAKER_NAMES_GROUP) + "/" + getFileName(path);
     const Localization* texts = Localization::getInstance();
     const bool named = texts->hasLocalization(key);
     if (name.label) name.label->setString(named ? texts->getString(key) : "");
